@@ -13,8 +13,8 @@
 // With --journal on, each run also times the pass writing its journal (in a folder next to the
 // tree, on the same disk), so the journal's cost is measured side by side with the pass without
 // it and the floor.
-// --floor-workers: besides the sequential floor, the floor with each of these numbers of workers
-// walking folders at once (default: 2, the cores, on the local disk and ntfs-3g; 16 and 64 on
+// --floor-workers: besides the sequential pass and floor, the pass and the floor with each of
+// these numbers of workers walking folders at once (default: 2, the cores, on the local disk and ntfs-3g; 16 and 64 on
 // slowfs), in the same run.
 // The tree: 10 x 10 x 10 folders on three levels, 100 files in each of the 1,000 deepest,
 // so 100,000 files and 1,110 folders, made in a fresh folder below DIR (default: the system's
@@ -163,12 +163,12 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
   HeadlessHost host;
   const std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
   Timings passTimes, floorTimes, journalTimes;
-  std::vector<Timings> workerFloorTimes(floorWorkers.size());
+  std::vector<Timings> workerFloorTimes(floorWorkers.size()), workerPassTimes(floorWorkers.size());
   const lumaveil::attrib::JournalStore journals(parent + "/journal");
   std::uint32_t mask = 0x02;
   for (int run = -1; run < runs; ++run) {
     Took reference, pass, journaled;
-    std::vector<Took> workerFloors(floorWorkers.size());
+    std::vector<Took> workerFloors(floorWorkers.size()), workerPasses(floorWorkers.size());
     std::int32_t count = 0;
     const auto walkReference = [&] {
       mask ^= 0x22;
@@ -179,13 +179,23 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
             Time([&] { FloorWalk(root, {xattrAt, stat, store, floorWorkers[i]}, mask); });
       }
     };
-    const auto walkPass = [&] {
+    const auto passWith = [&](int workers) {
       mask ^= 0x22;
       host.mask = mask;
-      pass = Time([&] {
-        AttributePass(*fileSystem, host).ScanOpenFolder(fs::OpenNativeDirectory(root), "C:\\tree",
-                                                        count);
+      std::int32_t counted = 0;
+      const Took took = Time([&] {
+        AttributePass pass(*fileSystem, host);
+        pass.SetWorkers(workers);
+        pass.ScanOpenFolder(fs::OpenNativeDirectory(root), "C:\\tree", counted);
       });
+      count += counted - (workers == 1 ? 0 : treeFiles);
+      return took;
+    };
+    const auto walkPass = [&] {
+      pass = passWith(1);
+      for (std::size_t i = 0; i < floorWorkers.size(); ++i) {
+        workerPasses[i] = passWith(floorWorkers[i]);
+      }
     };
     const auto walkJournaled = [&] {
       mask ^= 0x22;
@@ -221,7 +231,9 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
                 where.c_str(), run + 1, pass.wall, pass.cpu, reference.wall, reference.cpu);
     for (std::size_t i = 0; i < floorWorkers.size(); ++i) {
       workerFloorTimes[i].Add(workerFloors[i]);
-      std::printf("  floor/%d %.1f ms", floorWorkers[i], workerFloors[i].wall);
+      workerPassTimes[i].Add(workerPasses[i]);
+      std::printf("  pass/%d %.1f ms  floor/%d %.1f ms", floorWorkers[i], workerPasses[i].wall,
+                  floorWorkers[i], workerFloors[i].wall);
     }
     if (journal) std::printf("  journaled %.1f ms (cpu %.1f)", journaled.wall, journaled.cpu);
     std::printf("\n");
@@ -240,9 +252,11 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
               Median(passTimes.cpu) / Median(floorTimes.cpu));
   for (std::size_t i = 0; i < floorWorkers.size(); ++i) {
     const double floorWall = Median(workerFloorTimes[i].wall);
-    std::printf("%s: medians of %d runs  wall: pass %.1f ms  floor with %d workers %.1f ms"
-                "  ratio %.3f\n",
-                where.c_str(), runs, passWall, floorWorkers[i], floorWall, passWall / floorWall);
+    const double pooledWall = Median(workerPassTimes[i].wall);
+    std::printf("%s: medians of %d runs  wall with %d workers: pass %.1f ms  floor %.1f ms"
+                "  ratio %.3f;  sequential floor / pass %.2f\n",
+                where.c_str(), runs, floorWorkers[i], pooledWall, floorWall,
+                pooledWall / floorWall, Median(floorTimes.wall) / pooledWall);
   }
   std::fflush(stdout);
   return true;

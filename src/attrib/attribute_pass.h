@@ -34,14 +34,20 @@ class AttributePass {
   // Who hears of each entry, besides the window; nullptr for nobody. Not owned.
   void SetObserver(PassObserver* observer) { observer_ = observer; }
 
-  // The most folder handles a pass holds at once (see FolderChain).
+  // The most folder handles a pass holds at once (see FolderChain), all workers together.
   void SetHandleBudget(std::size_t budget) { handleBudget_ = budget; }
+
+  // How many workers walk folders at once (see RunPooledPass); 1, the default, walks the
+  // tree in order on the calling thread; kWorkersByStorage leaves it to WorkersFor.
+  static constexpr int kWorkersByStorage = 0;
+  void SetWorkers(int workers) { workers_ = workers < 0 ? 1 : workers; }
 
  private:
   fs::DirectoryOpener& fileSystem_;
   PassHost& host_;
   PassObserver* observer_ = nullptr;
   std::size_t handleBudget_ = FolderChain::kDefaultHandleBudget;
+  int workers_ = 1;
 };
 
 }  // namespace lumaveil::attrib

@@ -25,6 +25,8 @@ class ScanCommands {
   void Command1_Click(int Index);
   // Runs one attribute pass on a private copy of TargetPath with a fresh file count.
   void MulaiCari();
+  // How many workers the passes get (see AttributePass::SetWorkers); 1 until set.
+  void SetWorkers(int workers) { pass_.SetWorkers(workers); }
 
   // The target of the next pass; Scan and Quick Scan write it.
   std::string TargetPath;

@@ -239,6 +239,7 @@ int RunPasses(const Options& options, Console& console) {
         fileSystem ? *fileSystem : *(unused = fs::CreateFileSystem());
     attrib::AttributePass pass(passFileSystem, host);
     pass.SetObserver(&report);
+    pass.SetWorkers(options.jobs == 0 ? attrib::AttributePass::kWorkersByStorage : options.jobs);
     std::int32_t count = 0;
     const attrib::PassOutcome outcome =
         pass.ScanOpenFolder(std::move(opened.directory), fs::DisplayText(folder), count);

@@ -141,6 +141,9 @@ class Directory {
                                            const BeforeWrite& beforeWrite) = 0;
   // Which folder this handle holds; nullopt when that cannot be asked.
   virtual std::optional<FolderIdentity> Identity() = 0;
+  // Whether each request to the folder's storage costs a round trip (a network share, a FUSE
+  // file system, a removable or remote drive), so that a pass gains by many in flight.
+  virtual bool RequestsAreRoundTrips() { return false; }
 };
 
 // Browsing by drive-form path, for the folder tree and the folder picker.
