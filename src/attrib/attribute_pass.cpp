@@ -36,8 +36,11 @@ PassOutcome AttributePass::ScanOpenFolder(std::unique_ptr<fs::Directory> directo
   PassOutcome outcome;
   outcome.targetOpened = directory != nullptr;
   try {
-    const int workers =
-        directory && workers_ == kWorkersByStorage ? WorkersFor(*directory) : workers_;
+    int workers = workers_;
+    if (directory && workers_ == kWorkersByStorage) workers = WorkersFor(*directory);
+    if (directory && workers_ == kWorkersWhereRoundTrips) {
+      workers = directory->RequestsAreRoundTrips() ? WorkersFor(*directory) : 1;
+    }
     if (directory && workers > 1) {
       return RunPooledPass(std::move(directory), WithTrailingBackslash(folder),
                            {host_, observer_, handleBudget_, workers}, FileCount);

@@ -38,9 +38,12 @@ class AttributePass {
   void SetHandleBudget(std::size_t budget) { handleBudget_ = budget; }
 
   // How many workers walk folders at once (see RunPooledPass); 1, the default, walks the
-  // tree in order on the calling thread; kWorkersByStorage leaves it to WorkersFor.
+  // tree in order on the calling thread. kWorkersByStorage leaves it to WorkersFor;
+  // kWorkersWhereRoundTrips too where each request is a round trip, and else walks in order
+  // (the windows: their count, label and Stop then read as they always did on a local disk).
   static constexpr int kWorkersByStorage = 0;
-  void SetWorkers(int workers) { workers_ = workers < 0 ? 1 : workers; }
+  static constexpr int kWorkersWhereRoundTrips = -1;
+  void SetWorkers(int workers) { workers_ = workers < kWorkersWhereRoundTrips ? 1 : workers; }
 
  private:
   fs::DirectoryOpener& fileSystem_;

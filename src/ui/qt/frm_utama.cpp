@@ -43,7 +43,7 @@ FrmUtama::FrmUtama(fs::FileSystem& fileSystem, attrib::FolderPicker& picker,
   setWindowTitle("Lumaveil V.1.0");
   setWindowIcon(ProgramIcon());
   commands_ = std::make_unique<attrib::ScanCommands>(fileSystem_, *this);
-  commands_->SetWorkers(attrib::AttributePass::kWorkersByStorage);
+  commands_->SetWorkers(attrib::AttributePass::kWorkersWhereRoundTrips);
   BuildControls();
   BuildMenus();
   const TwipScale scale = TwipScale::For(this);

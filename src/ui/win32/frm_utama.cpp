@@ -86,7 +86,7 @@ FrmUtama::FrmUtama(fs::FileSystem& file_system, attrib::FolderPicker& picker,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   commands_ = std::make_unique<attrib::ScanCommands>(file_system_, *this);
-  commands_->SetWorkers(attrib::AttributePass::kWorkersByStorage);
+  commands_->SetWorkers(attrib::AttributePass::kWorkersWhereRoundTrips);
   BuildControls();
   Layout();
   tree_handlers_->Form_Load();
