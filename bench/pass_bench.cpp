@@ -134,8 +134,8 @@ bool MakeBenchTree(const std::string& where, const std::string& root, const Tree
   std::printf("%s: making %d files below %s ...\n", where.c_str(), shape.Files(), root.c_str());
   std::fflush(stdout);
   const double madeIn = Time([&] { MakeTree(root, "data", shape); }).wall;
-  auto check = fs::OpenNativeDirectory(root);
-  if (!check || check->ListAll().size() != static_cast<std::size_t>(shape.fanOut) + 2) {
+  auto check = fs::OpenNativeDirectory(root).folder;
+  if (!check || check->List().entries.size() != static_cast<std::size_t>(shape.fanOut)) {
     std::printf("%s: cannot make the tree\n", where.c_str());
     return false;
   }
@@ -186,7 +186,7 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
       const Took took = Time([&] {
         AttributePass pass(*fileSystem, host);
         pass.SetWorkers(workers);
-        pass.ScanOpenFolder(fs::OpenNativeDirectory(root), "C:\\tree", counted);
+        pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", counted);
       });
       count += counted - (workers == 1 ? 0 : treeFiles);
       return took;
@@ -204,7 +204,7 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
         AttributePass pass(*fileSystem, host);
         auto writer = journals.BeginOnNative(root);
         pass.SetObserver(writer.get());
-        pass.ScanOpenFolder(fs::OpenNativeDirectory(root), "C:\\tree", count);
+        pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", count);
         writer->Finish();
       });
       count -= treeFiles;

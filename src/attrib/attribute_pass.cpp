@@ -26,7 +26,7 @@ PassOutcome AttributePass::ScanFolder(const std::string& folder, std::int32_t& F
   std::unique_ptr<fs::Directory> directory;
   Attempt([&] {
     path = WithTrailingBackslash(folder);
-    directory = fileSystem_.OpenDirectory(path);
+    directory = fileSystem_.OpenDirectory(path).folder;
   });
   return ScanOpenFolder(std::move(directory), path, FileCount);
 }
@@ -54,7 +54,6 @@ PassOutcome AttributePass::ScanOpenFolder(std::unique_ptr<fs::Directory> directo
           .outcome = outcome,
           .position = {{}, {}, WithTrailingBackslash(folder)},
           .lastFolderId = lastFolderId,
-          .rootIsTarget = true,
           .handOff = {},
           .stopEndsChanges = false})
         .Run();

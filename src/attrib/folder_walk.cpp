@@ -11,12 +11,6 @@ namespace {
 
 constexpr std::int32_t kLargestCount = 2147483647;
 
-bool IsPseudoEntry(const fs::NativeName& name) {
-  static const fs::NativeName kDot(1, fs::NativeChar('.'));
-  static const fs::NativeName kDotDot(2, fs::NativeChar('.'));
-  return name == kDot || name == kDotDot;
-}
-
 bool MayBeFolder(fs::EntryKind kind) {
   return kind == fs::EntryKind::Folder || kind == fs::EntryKind::Unknown;
 }
@@ -38,14 +32,14 @@ struct Walk::FolderWork {
   bool entered = false;        // whether that entry was opened as a folder
   bool handedOff = false;      // whether that entry, a folder, went to another walk
   std::size_t lastFolder = 0;  // the index of the last entry listed as a folder
-  std::optional<int> enterError;  // why that entry, a folder, could not be opened
+  fs::Error enterError;        // why that entry, a folder, could not be opened
   std::size_t labelLength = 0; // this folder's share of the label path
 };
 
 Walk::Walk(WalkSetup setup)
     : host_(setup.host), observer_(setup.observer), chain_(setup.chain), count_(setup.count),
       outcome_(setup.outcome), position_(std::move(setup.position)),
-      lastFolderId_(setup.lastFolderId), rootIsTarget_(setup.rootIsTarget),
+      lastFolderId_(setup.lastFolderId),
       handOff_(std::move(setup.handOff)), stopEndsChanges_(setup.stopEndsChanges) {}
 
 // The recursion of the pass, unrolled onto an explicit stack so that no depth of tree can
@@ -80,7 +74,7 @@ void Walk::Run() {
       }
       const std::size_t index = stack.size() - 1;
       // Descend may reallocate the stack: `work` is not used after it.
-      std::optional<int> enterError;
+      fs::Error enterError;
       const bool entered = Descend(stack, entry, enterError);
       stack[index].entered = entered;
       stack[index].enterError = enterError;
@@ -93,7 +87,7 @@ void Walk::Run() {
     work.walked = false;
     work.entered = false;
     work.handedOff = false;
-    work.enterError.reset();
+    work.enterError = {};
     ++work.next;
   }
 }
@@ -101,7 +95,7 @@ void Walk::Run() {
 void Walk::ChangeWalkedFolder(const fs::DirEntry& entry) {
   std::uint32_t mask = 0;
   Attempt([&] { mask = BuildAttributeMask(host_); });
-  Change(entry, mask, true, std::nullopt);
+  Change(entry, mask, true, {});
 }
 
 bool Walk::HandedOff(const FolderWork& work) {
@@ -112,10 +106,10 @@ bool Walk::HandedOff(const FolderWork& work) {
       work.next >= work.lastFolder) {
     return false;
   }
-  fs::Directory* parent = chain_.Current();
-  if (!parent) return false;
+  const FolderChain::Reached parent = chain_.Current();
+  if (!parent.folder) return false;
   bool taken = false;
-  Attempt([&] { taken = handOff_(*parent, entry, position_); });
+  Attempt([&] { taken = handOff_(*parent.folder, entry, position_); });
   return taken;
 }
 
@@ -123,7 +117,7 @@ bool Walk::HandedOff(const FolderWork& work) {
 // `enterError`: the entry is a folder that could not be opened, which counts as a failed
 // listing unless the entry is one the pass leaves alone (a folder of another volume).
 void Walk::Change(const fs::DirEntry& entry, std::uint32_t mask, bool isFolder,
-                  const std::optional<int>& enterError) {
+                  const fs::Error& enterError) {
   if (stopEndsChanges_ && StopRaised()) return;
   fs::AttributeChange change;
   if (IsLeftAlone(entry.kind)) {
@@ -138,15 +132,17 @@ void Walk::Change(const fs::DirEntry& entry, std::uint32_t mask, bool isFolder,
       return write;
     };
     Attempt([&] {
-      fs::Directory* folder = chain_.Current();
-      change = folder ? folder->ChangeAttributes(entry.name, fs::AttributeTarget{mask, {}},
-                                                 beforeWrite)
-                      : fs::AttributeChange{};
-      if (!folder) change.error = fs::LastErrorNumber();
+      const FolderChain::Reached folder = chain_.Current();
+      if (!folder.folder) {
+        change.error = folder.error;
+        return;
+      }
+      change = folder.folder->ChangeAttributes(entry.name, fs::AttributeTarget{mask, {}},
+                                               beforeWrite);
     });
   }
-  if (enterError && change.result != fs::AttributeChange::Result::kLeftAlone) {
-    ListingFailed(entry.name, *enterError);
+  if (enterError.Failed() && change.result != fs::AttributeChange::Result::kLeftAlone) {
+    ListingFailed(entry.name, enterError);
   }
   Tally(change, isFolder);
   if (observer_) {
@@ -168,7 +164,7 @@ void Walk::Tally(const fs::AttributeChange& change, bool isFolder) {
   }
 }
 
-void Walk::ListingFailed(const fs::NativeName& name, int error) {
+void Walk::ListingFailed(const fs::NativeName& name, const fs::Error& error) {
   ++outcome_.failedListings;
   if (observer_) {
     Attempt([&] {
@@ -181,11 +177,12 @@ void Walk::ListingFailed(const fs::NativeName& name, int error) {
 // entries, pushes it. An entry that is not a folder, or cannot be opened, has nothing inside.
 // True when the entry was opened as a folder; `enterError` is set when a folder could not be.
 bool Walk::Descend(std::vector<FolderWork>& stack, const fs::DirEntry& entry,
-                   std::optional<int>& enterError) {
+                   fs::Error& enterError) {
   if (!MayBeFolder(entry.kind)) return false;
-  if (!chain_.Enter(entry.name)) {
+  const fs::Error entered = chain_.Enter(entry.name);
+  if (entered.Failed()) {
     // An entry of unknown kind that cannot be opened is most likely a file.
-    if (entry.kind == fs::EntryKind::Folder) enterError = fs::LastErrorNumber();
+    if (entry.kind == fs::EntryKind::Folder) enterError = entered;
     return false;
   }
   std::string& label = position_.label;
@@ -212,38 +209,31 @@ bool Walk::Descend(std::vector<FolderWork>& stack, const fs::DirEntry& entry,
   return true;
 }
 
-// The deepest folder of the chain up to its entries' walk: reads the mask, collects every
-// entry but "." and "..", and counts its files. False when Stop ends the folder here.
+// The deepest folder of the chain up to its entries' walk: reads the mask, collects its
+// entries, and counts its files. A listing that failed, at once or part way, is named; what
+// it read before is walked. False when Stop ends the folder here.
 bool Walk::CollectAndCount(FolderWork& work) {
   work.mask = BuildAttributeMask(host_);
-  fs::Directory* folder = chain_.Current();
-  std::vector<fs::DirEntry> listing;
-  if (folder) Attempt([&] { listing = folder->ListAll(); });
-  // Below the target every folder lists at least "." and "..": nothing at all means the
-  // listing failed, perhaps for want of a descriptor, so try again with fewer held.
-  if (listing.empty() && (chain_.Depth() > 0 || !rootIsTarget_)) {
-    chain_.RetryWithFewerHandles([&] {
-      folder = chain_.Current();
-      if (folder) Attempt([&] { listing = folder->ListAll(); });
-      return !listing.empty();
-    });
-    if (listing.empty()) {
-      const int error = fs::LastErrorNumber();
+  fs::Listing listing = ListDeepest();
+  // Without a target there is nothing to list, and the outcome says so already.
+  if (listing.error.Failed() && outcome_.targetOpened) {
+    if (position_.folders.empty()) {
+      ListingFailed(fs::NativeName(), listing.error);
+    } else {
       // The folder's own place: its parent's names and its name.
       // Put back where they were taken from, so the vectors have the room.
       fs::NativeName name = std::move(position_.folders.back());
       const std::uint64_t id = position_.folderIds.back();
       PopFolder();
-      ListingFailed(name, error);
+      ListingFailed(name, listing.error);
       position_.folders.push_back(std::move(name));
       position_.folderIds.push_back(id);
     }
   }
-  for (fs::DirEntry& entry : listing) {
-    if (IsPseudoEntry(entry.name)) continue;
-    if (entry.kind == fs::EntryKind::Folder) work.lastFolder = work.entries.size();
-    work.entries.push_back(std::move(entry));
+  for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+    if (listing.entries[i].kind == fs::EntryKind::Folder) work.lastFolder = i;
   }
+  work.entries = std::move(listing.entries);
   if (StopRaised()) return false;
 
   // The files are counted from the same listing: a folder is listed once.
@@ -256,6 +246,36 @@ bool Walk::CollectAndCount(FolderWork& work) {
     Attempt([&] { host_.PumpEvents(); });
   }
   return true;
+}
+
+// The deepest folder's listing. One that failed for want of handles is tried again with fewer
+// held.
+fs::Listing Walk::ListDeepest() {
+  fs::Listing listing = ListOnce();
+  if (listing.error.reason == fs::Failure::kOutOfHandles) {
+    chain_.RetryWithFewerHandles([&] {
+      listing = ListOnce();
+      return !listing.error.Failed();
+    });
+  }
+  return listing;
+}
+
+fs::Listing Walk::ListOnce() {
+  fs::Listing listing;
+  bool answered = false;
+  Attempt([&] {
+    const FolderChain::Reached folder = chain_.Current();
+    if (folder.folder) {
+      listing = folder.folder->List();
+    } else {
+      listing.error = folder.error;
+    }
+    answered = true;
+  });
+  // Out of memory part way: what was read is lost with the call.
+  if (!answered) listing.error = {fs::Failure::kOther, 0};
+  return listing;
 }
 
 void Walk::PushFolder(const fs::NativeName& name) {

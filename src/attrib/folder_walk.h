@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +42,6 @@ struct WalkSetup {
   WalkPosition position;  // the root's
   // Numbers folders across every walk of one pass.
   std::atomic<std::uint64_t>& lastFolderId;
-  // Whether the root is the pass's target, whose listing may be empty without failing.
-  bool rootIsTarget = true;
   HandOff handOff;  // empty: every sub-folder is walked here
   // Whether Stop also ends the changes of entries already listed (with workers, so that
   // nothing is changed once Stop has been seen).
@@ -65,13 +62,15 @@ class Walk {
   struct FolderWork;
 
   void Change(const fs::DirEntry& entry, std::uint32_t mask, bool isFolder,
-              const std::optional<int>& enterError);
+              const fs::Error& enterError);
   void Tally(const fs::AttributeChange& change, bool isFolder);
-  void ListingFailed(const fs::NativeName& name, int error);
+  void ListingFailed(const fs::NativeName& name, const fs::Error& error);
   bool Descend(std::vector<FolderWork>& stack, const fs::DirEntry& entry,
-               std::optional<int>& enterError);
+               fs::Error& enterError);
   bool HandedOff(const FolderWork& work);
   bool CollectAndCount(FolderWork& work);
+  fs::Listing ListDeepest();
+  fs::Listing ListOnce();
   void PushFolder(const fs::NativeName& name);
   void PopFolder();
   bool StopRaised();
@@ -83,7 +82,6 @@ class Walk {
   PassOutcome& outcome_;
   WalkPosition position_;  // down to the deepest folder of the walk
   std::atomic<std::uint64_t>& lastFolderId_;
-  bool rootIsTarget_;
   HandOff handOff_;
   bool stopEndsChanges_;
 };

@@ -33,11 +33,11 @@ constexpr std::chrono::milliseconds kHostTurn{20};
 class BorrowedDirectory : public fs::Directory {
  public:
   BorrowedDirectory(fs::Directory& folder, std::mutex& mutex) : folder_(folder), mutex_(mutex) {}
-  std::vector<fs::DirEntry> ListAll() override {
+  fs::Listing List() override {
     std::lock_guard lock(mutex_);
-    return folder_.ListAll();
+    return folder_.List();
   }
-  std::unique_ptr<fs::Directory> OpenFolder(const fs::NativeName& name) override {
+  fs::OpenedDirectory OpenFolder(const fs::NativeName& name) override {
     std::lock_guard lock(mutex_);
     return folder_.OpenFolder(name);
   }
@@ -130,7 +130,7 @@ class OneAtATimeObserver : public PassObserver {
     std::lock_guard lock(mutex_);
     observer_.EntryDone(place, isFolder, change, mask);
   }
-  void ListingFailed(const EntryPlace& place, int error) override {
+  void ListingFailed(const EntryPlace& place, const fs::Error& error) override {
     std::lock_guard lock(mutex_);
     observer_.ListingFailed(place, error);
   }
@@ -171,6 +171,8 @@ class Pool {
     taskHandles_ = 1;
     waiting_.push_back(std::move(target));
     states_.resize(static_cast<std::size_t>(workers_));
+    // Every worker's walk has a target to list (see Walk::CollectAndCount).
+    for (WorkerState& state : states_) state.outcome.targetOpened = true;
     for (int i = 0; i < workers_; ++i) {
       threads_.emplace_back([this, i] { Work(states_[static_cast<std::size_t>(i)]); });
     }
@@ -224,7 +226,6 @@ class Pool {
             .outcome = state.outcome,
             .position = task.position,
             .lastFolderId = lastFolderId_,
-            .rootIsTarget = task.parent == nullptr,
             .handOff = [&](fs::Directory& parent, const fs::DirEntry& entry,
                            const WalkPosition& position) {
               return HandOn(task, parent, entry, position);
@@ -247,7 +248,7 @@ class Pool {
         return false;
       }
     }
-    std::unique_ptr<fs::Directory> handle = parent.OpenFolder(entry.name);
+    std::unique_ptr<fs::Directory> handle = parent.OpenFolder(entry.name).folder;
     if (!handle) return false;  // the walk meets the same failure and reports it
     auto task = std::make_shared<FolderTask>();
     task->entry = entry;
@@ -297,7 +298,6 @@ class Pool {
                 .outcome = state.outcome,
                 .position = parent->position,
                 .lastFolderId = lastFolderId_,
-                .rootIsTarget = false,
                 .handOff = {},
                 .stopEndsChanges = true})
               .ChangeWalkedFolder(task->entry);

@@ -49,7 +49,6 @@ using Tree = std::map<std::string, bool>;
 // the target: 2,024 entries, every one but the link Hidden and System.
 Tree MakeTree(const std::string& root) {
   Tree tree;
-  auto parent = fs::OpenNativeDirectory(root);
   for (int a = 0; a < kFanOut; ++a) {
     const std::string first = "a" + std::to_string(a);
     EXPECT_EQ(mkdir((root + "/" + first).c_str(), 0755), 0);
@@ -71,7 +70,7 @@ Tree MakeTree(const std::string& root) {
   for (const auto& [path, isFolder] : tree) {
     const std::size_t slash = path.rfind('/');
     auto folder = fs::OpenNativeDirectory(
-        slash == std::string::npos ? root : root + "/" + path.substr(0, slash));
+        slash == std::string::npos ? root : root + "/" + path.substr(0, slash)).folder;
     EXPECT_TRUE(folder && SetAttributes(*folder, path.substr(slash + 1), kBefore)) << path;
   }
   return tree;
@@ -80,7 +79,7 @@ Tree MakeTree(const std::string& root) {
 std::uint32_t DosBitsOf(const std::string& root, const std::string& path) {
   const std::size_t slash = path.rfind('/');
   auto folder = fs::OpenNativeDirectory(
-      slash == std::string::npos ? root : root + "/" + path.substr(0, slash));
+      slash == std::string::npos ? root : root + "/" + path.substr(0, slash)).folder;
   const auto bits = folder ? AttributesOf(*folder, path.substr(slash + 1)) : std::nullopt;
   return bits.value_or(0xFFFFFFFF) & kDos;
 }
@@ -117,7 +116,7 @@ class CountingObserver : public PassObserver {
     for (const fs::NativeName& folder : place.folders) path += folder + "/";
     if (change.result == fs::AttributeChange::Result::kChanged) changed.insert(path + place.name);
   }
-  void ListingFailed(const EntryPlace&, int) override {}
+  void ListingFailed(const EntryPlace&, const fs::Error&) override {}
 
   std::set<std::string> changed;
 
@@ -167,7 +166,7 @@ TEST_F(PooledPassTest, EveryEntryJournaledBottomUpAndUndone) {
   pass.SetWorkers(16);
   pass.SetObserver(writer.get());
   const PassOutcome outcome =
-      pass.ScanOpenFolder(fs::OpenNativeDirectory(mount_->MountPoint()), "X:\\S", count_);
+      pass.ScanOpenFolder(fs::OpenNativeDirectory(mount_->MountPoint()).folder, "X:\\S", count_);
   writer->Finish();
 
   const std::uint64_t files = kFanOut * kFanOut * kFilesPerFolder + 1;
@@ -231,7 +230,7 @@ TEST_F(PooledPassTest, StopEndsEveryWorkerAndWhatChangedIsWhatIsTold) {
   pass.SetWorkers(16);
   pass.SetObserver(&observer);
   const PassOutcome outcome =
-      pass.ScanOpenFolder(fs::OpenNativeDirectory(mount_->MountPoint()), "X:\\S", count_);
+      pass.ScanOpenFolder(fs::OpenNativeDirectory(mount_->MountPoint()).folder, "X:\\S", count_);
 
   EXPECT_TRUE(outcome.stopped);
   std::set<std::string> changedOnDisk;
