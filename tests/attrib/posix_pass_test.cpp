@@ -444,7 +444,7 @@ TEST_F(PosixPassTest, TenThousandLevelsAreJournaledAndUndoneWhole) {
 }
 
 // The same small tree and two passes on a mounted file system: Hidden, System and Archive set,
-// then everything cleared.
+// then everything cleared, journaled; its undo gives every entry the three bits back.
 void ExpectPassesOn(const std::string& mountPoint) {
   const std::string root = mountPoint + "/pass";
   ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
@@ -456,14 +456,30 @@ void ExpectPassesOn(const std::string& mountPoint) {
   RecordingHost host(log);
   std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
   AttributePass pass(*fileSystem, host);
+  const ScratchFolder journals;
+  const JournalStore store(journals / "journal");
+  std::optional<std::filesystem::path> journal;
 
   for (const std::uint32_t mask : {0x26u, 0x00u}) {
     for (const Attribute box : kAttributes) host.ticked[BoxIndex(box)] = (mask & BitOf(box)) != 0;
+    std::unique_ptr<JournalWriter> writer = mask == 0 ? store.BeginOnNative(root) : nullptr;
+    pass.SetObserver(writer.get());
     std::int32_t count = 0;
     pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "X:\\pass", count);
+    pass.SetObserver(nullptr);
+    if (writer) {
+      writer->Finish();
+      journal = writer->Path();
+    }
     EXPECT_EQ(count, 3);
     for (const std::string& path : all) EXPECT_EQ(DosBits(path), mask) << path;
   }
+  ASSERT_TRUE(journal);
+  SilentUndo silent;
+  const UndoOutcome undo = UndoJournal(*journal, *fileSystem, silent);
+  EXPECT_EQ(undo.status, UndoStatus::kDone);
+  EXPECT_EQ(undo.restored, all.size());
+  for (const std::string& path : all) EXPECT_EQ(DosBits(path), 0x26u) << path;
 }
 
 TEST_F(PosixPassTest, NtfsImageUnderNtfs3g) {
@@ -471,6 +487,38 @@ TEST_F(PosixPassTest, NtfsImageUnderNtfs3g) {
   if (image.ToolsMissing()) GTEST_SKIP() << image.Problem();
   ASSERT_TRUE(image.Mounted()) << image.Problem();
   ExpectPassesOn(image.MountPoint());
+}
+
+// The SMB server resolves links on its side, so the client sees none; one that leads out of the
+// share the server refuses to follow (it allows no wide links), and what it leads to stays.
+TEST(KernelAttributes, WhatLinksOnAnSmbServerLeadOutToIsLeftAsItWas) {
+  const std::optional<fs::testing::SmbShare> share = fs::testing::SmbShareInVm();
+  if (!share) GTEST_SKIP() << "needs run-in-vm --cifs";
+  ASSERT_FALSE(share->mountPoint.empty()) << "no SMB client mount";
+  const ScratchFolder target(share->mountPoint);
+  const ScratchFolder outside(share->exported.substr(0, share->exported.rfind('/')));
+  ASSERT_FALSE(target.path().empty() || outside.path().empty());
+  const std::string onServer = share->exported + target.path().substr(share->mountPoint.size());
+  Build(target.path(), {"report.doc", "sub/"});
+  Build(outside.path(), {"secret", "folder/", "folder/inside"});
+  const std::vector<std::string> kept = {outside / "secret", outside / "folder",
+                                         outside / "folder/inside"};
+  for (const std::string& path : {target / "report.doc", target / "sub", kept[0], kept[1], kept[2]}) {
+    ASSERT_TRUE(SetDosBits(path, 0x06)) << path;
+  }
+  ASSERT_EQ(symlink((outside / "secret").c_str(), (onServer + "/secret").c_str()), 0);
+  ASSERT_EQ(symlink((outside / "folder").c_str(), (onServer + "/folder").c_str()), 0);
+  std::vector<std::string> log;
+  RecordingHost host(log);
+  std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
+  AttributePass pass(*fileSystem, host);
+  std::int32_t count = 0;
+
+  pass.ScanOpenFolder(fs::OpenNativeDirectory(target.path()).folder, "X:\\T", count);
+
+  EXPECT_EQ(DosBits(target / "report.doc"), 0u);
+  EXPECT_EQ(DosBits(target / "sub"), 0u);
+  for (const std::string& path : kept) EXPECT_EQ(DosBits(path), 0x06u) << path;
 }
 
 TEST(KernelAttributes, PassesOnEveryMountedFileSystem) {

@@ -134,6 +134,12 @@ struct AttributeTarget {
 // one is asked for.
 bool AlreadyMatches(const EntryAttributes& current, const AttributeTarget& target);
 
+// The attribute word a set call sends for an entry that has `current` (Windows, and an SMB
+// client mount, which passes the word to the server): the settable bits come from `mask`, every
+// other bit the entry has stays. When that leaves no bit, NORMAL is sent, because an empty word
+// means "leave the attributes as they are".
+std::uint32_t AttributesToWrite(std::uint32_t current, std::uint32_t mask);
+
 // Called once a write is known to be needed, before anything is written; false holds it back.
 // Exceptions from the hook pass through, with nothing written.
 using BeforeWrite = std::function<bool(const EntryAttributes& before)>;

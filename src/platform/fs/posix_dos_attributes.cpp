@@ -118,17 +118,19 @@ bool NtfsWrite(const Entry& entry, const AttributeReading& reading, std::uint32_
 
 // --- SMB client mounts ------------------------------------------------------------------------
 
+// Reading gives the server's whole attribute word, and writing sends one: whatever the server
+// keeps besides the settable bits (directory, sparse, compressed, ...) goes back as it was read.
 std::optional<AttributeReading> CifsRead(const Entry& entry) {
-  auto value = GetU32(entry, kCifsAttribName);
-  if (!value) return std::nullopt;
   AttributeReading reading;
-  reading.reported = AsReported(*value);
+  reading.raw = GetU32(entry, kCifsAttribName);
+  if (!reading.raw) return std::nullopt;
+  reading.reported = AsReported(*reading.raw);
   return reading;
 }
 
-bool CifsWrite(const Entry& entry, std::uint32_t mask) {
+bool CifsWrite(const Entry& entry, const AttributeReading& reading, std::uint32_t mask) {
   if (entry.IsSpecial()) return false;
-  return SetU32(entry, kCifsAttribName, CifsValueToWrite(mask, entry.IsFolder()));
+  return SetU32(entry, kCifsAttribName, AttributesToWrite(*reading.raw, mask));
 }
 
 // --- user.DOSATTRIB plus the mode -------------------------------------------------------------
@@ -280,7 +282,7 @@ bool WriteAfterRead(AttributeMechanism mechanism, const Entry& entry,
   switch (mechanism) {
     case AttributeMechanism::kFatIoctl: return FatWrite(reading, mask);
     case AttributeMechanism::kNtfsXattr: return NtfsWrite(entry, reading, mask);
-    case AttributeMechanism::kCifsXattr: return CifsWrite(entry, mask);
+    case AttributeMechanism::kCifsXattr: return CifsWrite(entry, reading, mask);
     case AttributeMechanism::kDosAttribText: return DosAttribWrite(entry, reading, mask);
     case AttributeMechanism::kNone:
     case AttributeMechanism::kProbeFuse:

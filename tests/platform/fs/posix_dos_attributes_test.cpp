@@ -152,8 +152,6 @@ TEST(AttributeRules, NtfsKeepsEveryBitThatIsNotSettable) {
   EXPECT_EQ(NtfsValueToWrite(0x80, 0x80), 0u);
   EXPECT_EQ(NtfsReported(0x10000022, true), 0x32u);
   EXPECT_EQ(NtfsReported(0, false), 0x80u);
-  // The SMB server reads 0 as "no change".
-  EXPECT_EQ(CifsValueToWrite(0, false), 0x80u);
 }
 
 TEST(AttributeRules, Ntfs3gRetypesFilesWithSystemByTheirSizeOrSignature) {
