@@ -303,9 +303,9 @@ TEST_F(JournalStoreTest, EachRecordIsInTheFileAsItIsWrittenAndNoUndoStartsBefore
     writer->BeforeWrite({none, Native("entry" + std::to_string(i)), noIds}, false, {2, 0}, 0);
   }
   // What another process would read now, the pass still running.
-  const auto during = ReadWholeFile(*writer->Path());
-  ASSERT_TRUE(during);
-  const JournalReadResult read = DecodeJournal(*during);
+  const fs::OwnFileRead during = ReadJournalFile(*writer->Path());
+  ASSERT_EQ(during.problem, fs::OwnFileProblem::kNone);
+  const JournalReadResult read = DecodeJournal(during.bytes);
   ASSERT_TRUE(read.contents);
   EXPECT_EQ(read.contents->records.size(), 3000u);
   EXPECT_EQ(read.contents->records.back().name, Native("entry2999"));
@@ -320,9 +320,9 @@ TEST_F(JournalStoreTest, EachRecordIsInTheFileAsItIsWrittenAndNoUndoStartsBefore
   EXPECT_FALSE(store.List().front().beingWritten);
   EXPECT_EQ(store.List().front().header.state, JournalState::kFinished);
   // Nothing reserved ahead is left behind: the file ends with its last record.
-  const auto after = ReadWholeFile(*writer->Path());
-  ASSERT_TRUE(after);
-  const JournalReadResult finished = DecodeJournal(*after);
+  const fs::OwnFileRead after = ReadJournalFile(*writer->Path());
+  ASSERT_EQ(after.problem, fs::OwnFileProblem::kNone);
+  const JournalReadResult finished = DecodeJournal(after.bytes);
   ASSERT_TRUE(finished.contents);
   std::size_t size = EncodeHeader(finished.contents->header).size();
   RecordEncoder encoder;
@@ -331,7 +331,7 @@ TEST_F(JournalStoreTest, EachRecordIsInTheFileAsItIsWrittenAndNoUndoStartsBefore
                 .size();
   }
   EXPECT_EQ(finished.contents->records.size(), 3000u);
-  EXPECT_EQ(after->size(), size);
+  EXPECT_EQ(after.bytes.size(), size);
 }
 
 TEST_F(JournalStoreTest, AJournalThatCannotBeMadeLetsThePassGoOn) {

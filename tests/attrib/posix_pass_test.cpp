@@ -428,9 +428,9 @@ TEST_F(PosixPassTest, TenThousandLevelsAreJournaledAndUndoneWhole) {
   ASSERT_TRUE(writer->Path());
   ExpectChain(root, kDepth, 0x02);
 
-  const auto bytes = ReadWholeFile(*writer->Path());
-  ASSERT_TRUE(bytes);
-  const JournalReadResult read = DecodeJournal(*bytes);
+  const fs::OwnFileRead file = ReadJournalFile(*writer->Path());
+  ASSERT_EQ(file.problem, fs::OwnFileProblem::kNone);
+  const JournalReadResult read = DecodeJournal(file.bytes);
   ASSERT_TRUE(read.contents);
   EXPECT_EQ(read.contents->records.size(), 2u * kDepth);
   // The target and every folder but the deepest, which is empty: each once.

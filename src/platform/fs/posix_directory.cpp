@@ -117,7 +117,8 @@ class PosixDirectory final : public Directory {
 
   std::optional<FolderIdentity> Identity() override {
     if (st_.st_ino == 0) return std::nullopt;
-    return FolderIdentity{static_cast<std::uint64_t>(st_.st_dev), st_.st_ino};
+    return FolderIdentity{static_cast<std::uint64_t>(st_.st_dev), st_.st_ino,
+                          mountId_.value_or(0)};
   }
 
  private:
@@ -178,7 +179,7 @@ class PosixDirectory final : public Directory {
 
 // A path longer than PATH_MAX cannot be opened in one call; walk it a component at a time,
 // following links on the way as open() would.
-UniqueFd OpenLongPath(const std::string& path) {
+UniqueFd OpenLongPath(const std::string& path, int lastFlags) {
   UniqueFd current(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   std::size_t pos = 0;
   while (current && pos < path.size()) {
@@ -186,8 +187,9 @@ UniqueFd OpenLongPath(const std::string& path) {
     if (end == std::string::npos) end = path.size();
     if (end > pos) {
       std::string component = path.substr(pos, end - pos);
+      const bool lastComponent = path.find_first_not_of('/', end) == std::string::npos;
       current = UniqueFd(openat(current.get(), component.c_str(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC | (lastComponent ? lastFlags : 0)));
     }
     pos = end + 1;
   }
@@ -196,13 +198,14 @@ UniqueFd OpenLongPath(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<Directory> OpenNativeDirectory(const std::string& nativePath) {
+std::unique_ptr<Directory> OpenNativeDirectory(const std::string& nativePath, LastLink last) {
   if (nativePath.empty() || nativePath.front() != '/' ||
       nativePath.find('\0') != std::string::npos) {
     return nullptr;
   }
-  UniqueFd fd(open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd && errno == ENAMETOOLONG) fd = OpenLongPath(nativePath);
+  const int lastFlags = last == LastLink::kRefuse ? O_NOFOLLOW : 0;
+  UniqueFd fd(open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | lastFlags));
+  if (!fd && errno == ENAMETOOLONG) fd = OpenLongPath(nativePath, lastFlags);
   if (!fd) return nullptr;
   const std::optional<std::uint64_t> mountId = MountIdOf(fd.get());
   return std::make_unique<PosixDirectory>(std::move(fd), mountId,

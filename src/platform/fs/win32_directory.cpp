@@ -121,12 +121,18 @@ class Win32Directory : public Directory {
 
 }  // namespace
 
-std::unique_ptr<Directory> OpenWin32Directory(const std::wstring& extendedPath) {
+std::unique_ptr<Directory> OpenWin32Directory(const std::wstring& extendedPath, LastLink last) {
+  const DWORD reparse = last == LastLink::kRefuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
   UniqueHandle handle(CreateFileW(extendedPath.c_str(), kListAccess | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  // The chosen folder itself may be reached through a junction.
-  if (!handle || !IsFolder(handle.get(), true)) return nullptr;
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | reparse,
+                                  nullptr));
+  // The chosen folder itself may be reached through a junction, unless it must be no link.
+  if (!handle) return nullptr;
+  if (!IsFolder(handle.get(), last == LastLink::kFollow)) {
+    SetLastError(ERROR_DIRECTORY);
+    return nullptr;
+  }
   return std::make_unique<Win32Directory>(std::move(handle));
 }
 

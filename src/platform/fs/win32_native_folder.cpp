@@ -8,7 +8,7 @@
 
 namespace lumaveil::fs {
 
-std::unique_ptr<Directory> OpenNativeFolder(const NativeName& path) {
+std::unique_ptr<Directory> OpenNativeFolder(const NativeName& path, LastLink last) {
   NoCriticalErrorDialogs quiet;
   if (!text::IsValidUtf16(path)) {
     SetLastError(ERROR_INVALID_NAME);
@@ -19,7 +19,13 @@ std::unique_ptr<Directory> OpenNativeFolder(const NativeName& path) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return nullptr;
   }
-  return OpenWin32Directory(resolved->extended);
+  return OpenWin32Directory(resolved->extended, last);
+}
+
+NativeName SystemVolumeRoot() {
+  wchar_t windows[MAX_PATH] = L"C:\\";
+  GetSystemWindowsDirectoryW(windows, MAX_PATH);
+  return NativeName(windows, 2) + L"\\";
 }
 
 }  // namespace lumaveil::fs
