@@ -119,6 +119,17 @@ class PosixPassTest : public ::testing::Test {
   PassOutcome ScanTarget() {
     return pass_.ScanOpenFolder(fs::OpenNativeDirectory(target_), "X:\\T", count_);
   }
+  // A pass giving Archive alone to the target, journaled; its journal's file.
+  std::filesystem::path JournaledArchivePass() {
+    host_.ticked = {true, false, false, false};
+    const JournalStore store(scratch_ / "journal");
+    auto writer = store.BeginOnNative(target_);
+    pass_.SetObserver(writer.get());
+    ScanTarget();
+    pass_.SetObserver(nullptr);
+    writer->Finish();
+    return writer->Path().value_or(std::filesystem::path());
+  }
 
   ScratchFolder scratch_;
   std::string target_;
@@ -273,13 +284,8 @@ TEST_F(PosixPassTest, AFolderMountedBelowTheTargetIsNeitherEnteredNorChanged) {
 TEST_F(PosixPassTest, AnUndoDoesNotReachIntoAVolumeMountedSinceThePass) {
   Build(target_, {"sub/", "sub/file"});
   Mark({target_ + "/sub", target_ + "/sub/file"}, 0x06);
-  host_.ticked = {true, false, false, false};
-  const JournalStore store(scratch_ / "journal");
-  auto writer = store.BeginOnNative(target_);
-  pass_.SetObserver(writer.get());
-  ScanTarget();
-  writer->Finish();
-  ASSERT_TRUE(writer->Path());
+  const std::filesystem::path journal = JournaledArchivePass();
+  ASSERT_FALSE(journal.empty());
   ASSERT_EQ(DosBits(target_ + "/sub/file"), 0x20u);
 
   // The same names on another volume, as the pass left the originals.
@@ -291,7 +297,7 @@ TEST_F(PosixPassTest, AnUndoDoesNotReachIntoAVolumeMountedSinceThePass) {
   ASSERT_EQ(setxattr(mountPoint.c_str(), "user.DOSATTRIB", "0x20", 5, 0), 0);
   SilentUndo silent;
 
-  const UndoOutcome undo = UndoJournal(*writer->Path(), *fileSystem_, silent);
+  const UndoOutcome undo = UndoJournal(journal, *fileSystem_, silent);
 
   EXPECT_EQ(undo.status, UndoStatus::kDone);
   EXPECT_EQ(DosBits(mountPoint + "/file"), 0x20u);
@@ -472,14 +478,8 @@ TEST_F(PosixPassTest, AnUndoGivesBackNoWriteBitThatAPassCouldNotHaveTaken) {
 TEST_F(PosixPassTest, AnUndoGoesOnlyIntoTheVeryFolderThePassWalked) {
   Build(target_, {"file"});
   Mark({target_ + "/file"}, 0x06);
-  host_.ticked = {true, false, false, false};
-  const JournalStore store(scratch_ / "journal");
-  auto writer = store.BeginOnNative(target_);
-  pass_.SetObserver(writer.get());
-  ScanTarget();
-  writer->Finish();
-  ASSERT_TRUE(writer->Path());
-  const std::filesystem::path journal = *writer->Path();
+  const std::filesystem::path journal = JournaledArchivePass();
+  ASSERT_FALSE(journal.empty());
   // Another folder with the same name in it, as the pass left the original.
   const std::string other = scratch_ / "other";
   ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
