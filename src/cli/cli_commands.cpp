@@ -205,7 +205,14 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
     return opened;
   }
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  // FOLDER may be a link the user chose; the journal names the folder it leads to, which its
+  // undo opens without following a link.
+  std::error_code linkError;
+  if (!error && std::filesystem::is_symlink(absolute, linkError)) {
+    std::filesystem::path real = std::filesystem::canonical(absolute, linkError);
+    if (!linkError) absolute = std::move(real);
+  }
   const fs::NativeName native = error ? folder : absolute.native();
   opened.directory = fs::OpenNativeFolder(native);
   if (!opened.directory) opened.error = fs::LastErrorNumber();

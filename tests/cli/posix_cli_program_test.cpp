@@ -149,6 +149,19 @@ TEST_F(PosixCliProgramTest, AJournalOfAnotherUserIsRefusedAndItsFileKeepsItsMode
   EXPECT_EQ(ModeOf(target_ + "/passwd"), 0444u);
 }
 
+TEST_F(PosixCliProgramTest, APassThroughALinkTheUserChoseIsUndone) {
+  MakeFile("a", 0644);
+  const std::string link = (scratch_.Root() / "link").string();
+  ASSERT_EQ(symlink(target_.c_str(), link.c_str()), 0);
+  ASSERT_EQ(scratch_.Cli("-R -q " + Scratch::Quote(link)).status, 0);
+  ASSERT_EQ(ModeOf(target_ + "/a"), 0444u);
+
+  const CliRun undo = scratch_.Cli("--undo");
+
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_EQ(ModeOf(target_ + "/a"), 0644u);
+}
+
 TEST_F(PosixCliProgramTest, AnUndoRefusesATargetReplacedByALink) {
   MakeFile("a", 0644);
   ASSERT_EQ(scratch_.Cli("-H -q " + Scratch::Quote(target_)).status, 0);
