@@ -38,27 +38,28 @@ bool AsThePassLeftIt(const fs::EntryAttributes& now, const JournalRecord& record
 }
 
 // The folder the pass walked, opened only when it is that very folder: not a link put in its
-// place, not another folder moved there, nor a volume mounted on it since.
+// place, not another folder moved there, nor a volume mounted on it since. Nothing, with the
+// reason in `outcome`, otherwise.
 std::unique_ptr<fs::Directory> OpenTarget(const JournalHeader& header,
                                           fs::DirectoryOpener& fileSystem, UndoOutcome& outcome) {
-  std::unique_ptr<fs::Directory> target;
+  fs::OpenedDirectory target{nullptr, {fs::Failure::kOther, 0}};
   outcome.status = UndoStatus::kTargetGone;
   Attempt([&] {
     const bool native = header.driveFormTarget.empty();
     target = native ? fs::OpenNativeFolder(header.nativeTarget, fs::LastLink::kRefuse)
                     : fileSystem.OpenDirectory(header.driveFormTarget);
-    if (!target) {
-      outcome.error = fs::LastErrorNumber();
+    if (!target.folder) {
       // Where following a link would open it, the name leads through one now.
-      if (native && fs::OpenNativeFolder(header.nativeTarget, fs::LastLink::kFollow)) {
+      if (native && fs::OpenNativeFolder(header.nativeTarget, fs::LastLink::kFollow).folder) {
         outcome.status = UndoStatus::kTargetIsALink;
       }
-    } else if (target->Identity() != header.targetIdentity) {
-      target.reset();
+    } else if (target.folder->Identity() != header.targetIdentity) {
+      target.folder.reset();
       outcome.status = UndoStatus::kTargetReplaced;
     }
   });
-  return target;
+  outcome.targetError = target.error;
+  return std::move(target.folder);
 }
 
 // The journal's bytes when it is the user's own; otherwise nothing, with the reason in
@@ -69,7 +70,7 @@ std::optional<std::string> ReadOwnJournal(const std::filesystem::path& journal, 
                               : fs::ReadOwnFile(journal, kJournalBytesCap, false);
   if (file.problem == fs::OwnFileProblem::kNone) return std::move(file.bytes);
   outcome.journalProblem = file.problem;
-  outcome.error = file.error;
+  outcome.journalError = file.error;
   outcome.status = file.problem == fs::OwnFileProblem::kUnreadable ? UndoStatus::kUnreadable
                                                                    : UndoStatus::kNotYours;
   return std::nullopt;
@@ -95,8 +96,8 @@ ChainPlace RecordedPlace(const std::vector<JournalFolder>& folders, std::size_t 
 }
 
 // Moves the chain to `folder`, leaving and entering as few levels as it can: up to the deepest
-// folder it is in already, then down. False when a folder on the way cannot be opened.
-bool MoveTo(FolderChain& chain, ChainPlace& at, const std::vector<JournalFolder>& folders,
+// folder it is in already, then down. It fails when a folder on the way cannot be opened.
+fs::Error MoveTo(FolderChain& chain, ChainPlace& at, const std::vector<JournalFolder>& folders,
             std::size_t folder) {
   auto onThePath = [&](std::size_t f) {
     const std::size_t depth = folders[f].depth;
@@ -110,11 +111,12 @@ bool MoveTo(FolderChain& chain, ChainPlace& at, const std::vector<JournalFolder>
     at.ids.pop_back();
   }
   for (auto next = down.rbegin(); next != down.rend(); ++next) {
-    if (!chain.Enter(folders[*next].name)) return false;
+    const fs::Error entered = chain.Enter(folders[*next].name);
+    if (entered.Failed()) return entered;
     at.names.push_back(folders[*next].name);
     at.ids.push_back(*next);
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -166,10 +168,12 @@ UndoOutcome UndoJournal(const std::filesystem::path& journal, fs::DirectoryOpene
     fs::AttributeChange change;
     bool reached = false;
     Attempt([&] {
-      fs::Directory* folder =
-          MoveTo(chain, at, contents.folders, record->folder) ? chain.Current() : nullptr;
+      const fs::Error moved = MoveTo(chain, at, contents.folders, record->folder);
+      const FolderChain::Reached deepest =
+          moved.Failed() ? FolderChain::Reached{nullptr, moved} : chain.Current();
+      fs::Directory* folder = deepest.folder;
       if (!folder) {
-        change.error = fs::LastErrorNumber();
+        change.error = deepest.error;
         return;
       }
       reached = true;

@@ -23,21 +23,21 @@ class UndoObserver {
   virtual void Begin(const JournalHeader&) {}
   // The entry's attributes are no longer what the pass set; it keeps them.
   virtual void ChangedSince(const EntryPlace& place) = 0;
-  // The entry could not be reached or restored, for the reason `error` (see fs::ErrorText).
-  virtual void Failed(const EntryPlace& place, int error) = 0;
+  // The entry could not be reached or restored, for the reason `error`.
+  virtual void Failed(const EntryPlace& place, const fs::Error& error) = 0;
   // The entry got its old attributes back.
   virtual void Restored(const EntryPlace& place, const JournalRecord& record) = 0;
 };
 
 enum class UndoStatus {
   kDone,           // every entry was looked at (see the counts for what became of each)
-  kUnreadable,     // no journal could be read there (`error` says why, where the system did)
+  kUnreadable,     // no journal could be read there (`journalError` says why)
   kNotYours,       // not a journal of the user's own: `journalProblem` says why; nothing was done
   kOtherSystem,    // a journal of a system whose names are of another width
   kAlreadyUndone,  // it was undone before
   kBeingWritten,   // a pass is still writing it; nothing was done
   kNoIdentity,     // a journal of an earlier version, which does not say which folder it was
-  kTargetGone,     // the folder of the pass cannot be opened (`error` says why)
+  kTargetGone,     // the folder of the pass cannot be opened (`targetError` says why)
   kTargetIsALink,  // the folder's name leads through a link now
   kTargetReplaced, // another folder is there now: moved or replaced, or a volume mounted on it
   kCannotMark,     // the journal cannot be marked as undone, so nothing was done
@@ -46,8 +46,9 @@ enum class UndoStatus {
 struct UndoOutcome {
   UndoStatus status = UndoStatus::kUnreadable;
   fs::OwnFileProblem journalProblem = fs::OwnFileProblem::kNone;
-  int error = 0;
+  fs::Error journalError;         // kUnreadable: why the journal could not be read
   JournalHeader header;
+  fs::Error targetError;          // kTargetGone: why the folder could not be opened
   bool cutShort = false;          // the journal ended in the middle of a record
   std::uint64_t restored = 0;
   std::uint64_t alreadyBack = 0;  // had the old attributes again already

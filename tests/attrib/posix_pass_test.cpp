@@ -51,7 +51,7 @@ constexpr std::uint32_t kDos = 0x27;
 // The four DOS bits of `path`, read through the file-system layer without following a link.
 std::optional<std::uint32_t> DosBits(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  auto parent = fs::OpenNativeDirectory(slash == 0 ? "/" : path.substr(0, slash));
+  auto parent = fs::OpenNativeDirectory(slash == 0 ? "/" : path.substr(0, slash)).folder;
   if (!parent) return std::nullopt;
   const std::optional<std::uint32_t> bits = AttributesOf(*parent, path.substr(slash + 1));
   if (!bits) return std::nullopt;
@@ -60,7 +60,7 @@ std::optional<std::uint32_t> DosBits(const std::string& path) {
 
 bool SetDosBits(const std::string& path, std::uint32_t mask) {
   const std::size_t slash = path.rfind('/');
-  auto parent = fs::OpenNativeDirectory(path.substr(0, slash));
+  auto parent = fs::OpenNativeDirectory(path.substr(0, slash)).folder;
   return parent && SetAttributes(*parent, path.substr(slash + 1), mask);
 }
 
@@ -117,7 +117,7 @@ class PosixPassTest : public ::testing::Test {
     }
   }
   PassOutcome ScanTarget() {
-    return pass_.ScanOpenFolder(fs::OpenNativeDirectory(target_), "X:\\T", count_);
+    return pass_.ScanOpenFolder(fs::OpenNativeDirectory(target_).folder, "X:\\T", count_);
   }
   // A pass giving Archive alone to the target, journaled; its journal's file.
   std::filesystem::path JournaledArchivePass() {
@@ -374,7 +374,7 @@ TEST_F(PosixPassTest, ANameThatIsNotUtf8IsChanged) {
 void BuildChain(const std::string& root, int depth) {
   int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(folder, 0);
-  auto top = fs::OpenNativeDirectory(root);
+  auto top = fs::OpenNativeDirectory(root).folder;
   for (int level = 0; level < depth; ++level) {
     const int file = openat(folder, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(file, 0);
@@ -390,12 +390,12 @@ void BuildChain(const std::string& root, int depth) {
 
 // Walks the chain through the layer: every "f" and "d" holds exactly `bits`.
 void ExpectChain(const std::string& root, int depth, std::uint32_t bits) {
-  std::unique_ptr<fs::Directory> folder = fs::OpenNativeDirectory(root);
+  std::unique_ptr<fs::Directory> folder = fs::OpenNativeDirectory(root).folder;
   for (int level = 0; level < depth; ++level) {
     ASSERT_TRUE(folder) << "level " << level;
     ASSERT_EQ(AttributesOf(*folder, "f").value_or(0xFFFF) & kDos, bits) << "file, level " << level;
     ASSERT_EQ(AttributesOf(*folder, "d").value_or(0xFFFF) & kDos, bits) << "folder, level " << level;
-    folder = folder->OpenFolder("d");
+    folder = folder->OpenFolder("d").folder;
   }
 }
 
@@ -421,7 +421,7 @@ TEST_F(PosixPassTest, AJournalOfAnotherUserIsRefusedAndTheFileItNamesIsUntouched
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   ASSERT_EQ(chown(folder.c_str(), fs::testing::kNobody, fs::testing::kNobody), 0);
   ASSERT_EQ(chmod(scratch_.path().c_str(), 0755), 0);
-  auto target = fs::OpenNativeDirectory(target_);
+  auto target = fs::OpenNativeDirectory(target_).folder;
   ASSERT_TRUE(target);
   // Written by a process of that user, in a folder of that user's, as the tool itself would:
   // the file "was" world-writable before a pass that took nothing away.
@@ -452,7 +452,7 @@ TEST_F(PosixPassTest, AnUndoGivesBackNoWriteBitThatAPassCouldNotHaveTaken) {
   ASSERT_TRUE(WriteFile(target_ + "/cleared", "data", 0644));
   ASSERT_TRUE(WriteFile(target_ + "/set", "data", 0644));
   ASSERT_TRUE(WriteFile(target_ + "/setuid", "data", 0644));
-  auto target = fs::OpenNativeDirectory(target_);
+  auto target = fs::OpenNativeDirectory(target_).folder;
   ASSERT_TRUE(target);
   const JournalStore store(scratch_ / "journal");
   std::optional<std::filesystem::path> cleared, set, setuid;
@@ -525,7 +525,7 @@ TEST_F(PosixPassTest, TenThousandLevelsWithFewDescriptorsAreAllChanged) {
   EXPECT_TRUE(InUnprivilegedChild([&] {
     const rlimit few{64, 64};
     if (setrlimit(RLIMIT_NOFILE, &few) != 0) return false;
-    pass_.ScanOpenFolder(fs::OpenNativeDirectory(root), "X:\\T", count_);
+    pass_.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "X:\\T", count_);
     return count_ == kDepth;
   }));
 
@@ -543,7 +543,7 @@ TEST_F(PosixPassTest, TenThousandLevelsAreJournaledAndUndoneWhole) {
   const JournalStore store(scratch_ / "journal");
   auto writer = store.BeginOnNative(root);
   pass_.SetObserver(writer.get());
-  pass_.ScanOpenFolder(fs::OpenNativeDirectory(root), "X:\\T", count_);
+  pass_.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "X:\\T", count_);
   writer->Finish();
   ASSERT_TRUE(writer->Complete());
   ASSERT_TRUE(writer->Path());
@@ -581,7 +581,7 @@ void ExpectPassesOn(const std::string& mountPoint) {
   for (const std::uint32_t mask : {0x26u, 0x00u}) {
     for (const Attribute box : kAttributes) host.ticked[BoxIndex(box)] = (mask & BitOf(box)) != 0;
     std::int32_t count = 0;
-    pass.ScanOpenFolder(fs::OpenNativeDirectory(root), "X:\\pass", count);
+    pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "X:\\pass", count);
     EXPECT_EQ(count, 3);
     for (const std::string& path : all) EXPECT_EQ(DosBits(path), mask) << path;
   }

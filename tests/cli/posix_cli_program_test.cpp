@@ -111,7 +111,7 @@ TEST_F(PosixCliProgramTest, OddNamesAreEscapedOnOneLineAndStillUndone) {
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);  // three changes, a summary
 
   EXPECT_EQ(scratch_.Cli("--undo").status, 0);
-  auto folder = fs::OpenNativeFolder(target_);
+  auto folder = fs::OpenNativeFolder(target_).folder;
   ASSERT_TRUE(folder);
   for (const char* name : {"new\nline", "not\xffutf8", "bell\a"}) {
     EXPECT_EQ(fs::testing::AttributesOf(*folder, name).value_or(0) & fs::attr::kSystem, 0u) << name;

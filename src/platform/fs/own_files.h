@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/fs/file_system.h"
+
 namespace lumaveil::fs {
 
 enum class OwnFileProblem {
@@ -26,7 +28,7 @@ enum class OwnFileProblem {
 
 struct OwnFileRead {
   OwnFileProblem problem = OwnFileProblem::kNone;
-  int error = 0;      // errno, or the Win32 error, for kUnreadable
+  Error error;        // for kUnreadable
   std::string bytes;  // the whole file, when there is no problem and it was asked for
 };
 

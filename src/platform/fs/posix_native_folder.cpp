@@ -4,7 +4,7 @@
 
 namespace lumaveil::fs {
 
-std::unique_ptr<Directory> OpenNativeFolder(const NativeName& path, LastLink last) {
+OpenedDirectory OpenNativeFolder(const NativeName& path, LastLink last) {
   return OpenNativeDirectory(path, last);
 }
 

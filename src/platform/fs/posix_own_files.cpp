@@ -17,7 +17,7 @@ constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 OwnFileRead Problem(OwnFileProblem problem, int error = 0) {
   OwnFileRead result;
   result.problem = problem;
-  result.error = error;
+  result.error = SystemError(error);
   return result;
 }
 

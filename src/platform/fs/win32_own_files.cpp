@@ -19,7 +19,7 @@ constexpr ACCESS_MASK kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_W
 OwnFileRead Problem(OwnFileProblem problem, DWORD error = 0) {
   OwnFileRead result;
   result.problem = problem;
-  result.error = static_cast<int>(error);
+  result.error = SystemError(static_cast<int>(error));
   return result;
 }
 
