@@ -122,8 +122,13 @@ TEST_F(PosixCliProgramTest, OddNamesAreEscapedOnOneLineAndStillUndone) {
 TEST_F(PosixCliProgramTest, WhatIsNotAJournalIsRefusedWithoutHangingOrCrashing) {
   const std::string fifo = (scratch_.Root() / "fifo").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  // Should the program wait or read without end, the limits end it, and the test fails.
+  // Should the program wait or read without end, the limits end it, and the test fails. (The
+  // address sanitizer reserves more address space than any cap would leave it.)
+#ifdef __SANITIZE_ADDRESS__
+  const std::string limits = "timeout -s KILL 30 ";
+#else
   const std::string limits = "timeout -s KILL 30 prlimit --as=2000000000 ";
+#endif
   for (const std::string& what : {fifo, std::string("/dev/zero"), target_}) {
     const CliRun run = scratch_.Cli("--undo " + Scratch::Quote(what), limits);
     EXPECT_EQ(run.status, 2) << what << ": " << run.err;
