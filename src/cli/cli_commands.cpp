@@ -284,7 +284,8 @@ int RunPasses(const Options& options, Console& console) {
     std::string line = TallyText("files:", files, options.dryRun) + "; " +
                        TallyText("folders:", folders, options.dryRun);
     if (failedListings > 0) {
-      line += "; " + std::to_string(failedListings) + " folders could not be listed";
+      line += "; " + std::to_string(failedListings) +
+              (failedListings == 1 ? " folder" : " folders") + " could not be listed";
     }
     console.out << line << "; " << Seconds(std::chrono::steady_clock::now() - started) << '\n';
   }

@@ -237,7 +237,7 @@ TEST_F(PosixCliProgramTest, ATargetWhoseListingFailsAtOnceIsNamedAndEndsWithStat
   EXPECT_NE(run.err.find("cannot list " + mount.MountPoint() + "/: input/output error"),
             std::string::npos)
       << run.err;
-  EXPECT_NE(run.out.find("1 folders could not be listed"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("; 1 folder could not be listed; "), std::string::npos) << run.out;
 }
 
 }  // namespace
