@@ -35,6 +35,7 @@ PassOutcome AttributePass::ScanOpenFolder(std::unique_ptr<fs::Directory> directo
                                           const std::string& folder, std::int32_t& FileCount) {
   PassOutcome outcome;
   outcome.targetOpened = directory != nullptr;
+  if (directory && observer_) Attempt([&] { observer_->TargetOpened(*directory); });
   try {
     int workers = workers_;
     if (directory && workers_ == kWorkersByStorage) workers = WorkersFor(*directory);

@@ -20,6 +20,7 @@ struct Options {
   bool verbose = false;
   bool quiet = false;
   int jobs = 0;  // folders walked at once; 0: as the storage suits
+  bool force = false;  // the root of the system volume too
   std::vector<fs::NativeName> folders;    // for a pass
   std::optional<fs::NativeName> journal;  // for --undo: the journal, or the latest
 };

@@ -110,6 +110,26 @@ TEST_F(CliProgramTest, JobsTakesAWholeNumberAndTheirVerboseLinesComeWhole) {
   }
 }
 
+TEST_F(CliProgramTest, TheRootOfTheSystemVolumeIsRefusedWithoutForce) {
+#ifdef _WIN32
+  const std::string root = "C:\\";
+#else
+  const std::string root = "/";
+#endif
+  const CliRun run = scratch_.Cli("-q -n " + root);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("root of the system volume"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--force"), std::string::npos) << run.err;
+  EXPECT_NE(scratch_.Cli("--help").out.find("--force"), std::string::npos);
+  EXPECT_EQ(scratch_.Cli("--undo --force").status, 2) << "--force is for a pass";
+}
+
+TEST_F(CliProgramTest, AnUndoOfAFolderIsRefused) {
+  const CliRun run = scratch_.Cli("--undo " + Scratch::Quote(target_));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+}
+
 TEST_F(CliProgramTest, ADryRunListsWhatWouldChangeAndChangesNothing) {
   Give(target_ / "a.txt", attr::kHidden | attr::kSystem);
   Give(target_ / "sub", attr::kHidden);

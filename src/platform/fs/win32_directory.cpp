@@ -140,13 +140,15 @@ class Win32Directory : public Directory {
 
 }  // namespace
 
-OpenedDirectory OpenWin32Directory(const std::wstring& extendedPath) {
+OpenedDirectory OpenWin32Directory(const std::wstring& extendedPath, LastLink last) {
+  const DWORD reparse = last == LastLink::kRefuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
   UniqueHandle handle(CreateFileW(extendedPath.c_str(), kListAccess | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | reparse,
+                                  nullptr));
   if (!handle) return {nullptr, LastError()};
-  // The chosen folder itself may be reached through a junction.
-  const Error notAFolder = NotAFolder(handle.get(), true);
+  // The chosen folder itself may be reached through a junction, unless it must be no link.
+  const Error notAFolder = NotAFolder(handle.get(), last == LastLink::kFollow);
   if (notAFolder.Failed()) return {nullptr, notAFolder};
   return {std::make_unique<Win32Directory>(std::move(handle)), {}};
 }
