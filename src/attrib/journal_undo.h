@@ -25,6 +25,9 @@ class UndoObserver {
   virtual void Failed(const EntryPlace& place, int error) = 0;
   // The entry got its old attributes back.
   virtual void Restored(const EntryPlace& place, const JournalRecord& record) = 0;
+  // Asked before each entry: false ends the undo there. The journal is then not marked, so
+  // that undoing it again gives back the rest (what is back already counts as such).
+  virtual bool Proceed() { return true; }
 };
 
 enum class UndoStatus {
@@ -35,6 +38,7 @@ enum class UndoStatus {
   kBeingWritten,   // a pass is still writing it; nothing was done
   kTargetGone,     // the folder of the pass cannot be opened
   kCannotMark,     // the journal cannot be marked as undone, so nothing was done
+  kStopped,        // the observer ended it before the last entry; the journal is not marked
 };
 
 struct UndoOutcome {

@@ -1,0 +1,39 @@
+#include "ui/common/undo_run.h"
+
+#include <cerrno>
+
+#include "attrib/attempt.h"
+
+namespace lumaveil::ui {
+
+namespace {
+
+void Lock(attrib::ScanHost& host, bool locked) {
+  attrib::Attempt([&] { host.SetScanEnabled(!locked); });
+  for (const attrib::Attribute box : attrib::kAttributes) {
+    attrib::Attempt([&] { host.SetBoxEnabled(box, !locked); });
+  }
+}
+
+}  // namespace
+
+OutcomeLine RunUndo(const UndoOffer& offer, fs::DirectoryOpener& fileSystem,
+                    attrib::ScanHost& host, FailureList& failures) {
+  failures.Clear();
+  Lock(host, true);
+  attrib::Attempt([&] { host.SetStopRequested(false); });
+  WindowUndo watcher(host, failures);
+  attrib::UndoOutcome outcome;
+  int targetError = 0;
+  attrib::Attempt([&] {
+    errno = ENOENT;  // a drive that does not exist sets no error of the system
+    outcome = attrib::UndoJournal(offer.journal, fileSystem, watcher);
+    targetError = fs::LastErrorNumber();
+  });
+  attrib::Attempt([&] { host.PumpEvents(); });
+  attrib::Attempt([&] { host.SetStopRequested(true); });
+  Lock(host, false);
+  return UndoOutcomeLine(outcome, offer.journal, targetError, failures);
+}
+
+}  // namespace lumaveil::ui
