@@ -215,6 +215,7 @@ void FrmUtama::Command1_Click(int index) {
   // them by themselves. A close asked for during the pass happens after it.
   watcher_.Begin(EnteredPath());
   mnUndo_->setEnabled(false);
+  pumpGate_.Restart();
   closing_.RunScan([&] { commands_->Command1_Click(index); }, [this] { close(); });
   if (commands_->LastPass()) outcome_->SetLine(ui::PassOutcomeLine(*commands_->LastPass(), failures_));
   RefreshUndo();
@@ -233,6 +234,7 @@ void FrmUtama::MnUndo_Click() {
   question.setDefaultButton(QMessageBox::Yes);
   if (question.exec() != QMessageBox::Yes) return;
   mnUndo_->setEnabled(false);
+  pumpGate_.Restart();
   ui::OutcomeLine line;
   closing_.RunScan([&] { line = ui::RunUndo(*offer, fileSystem_, *this, failures_); },
                    [this] { close(); });

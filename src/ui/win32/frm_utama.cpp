@@ -220,6 +220,7 @@ void FrmUtama::Command1_Click(int index) {
   // A close asked for during the pass happens after it, with everything put back.
   watcher_.Begin(EnteredPath());
   SetUndoEnabled(false);
+  pump_gate_.Restart();
   HWND window = hwnd();
   closing_.RunScan([&] { commands_->Command1_Click(index); }, [window] { DestroyWindow(window); });
   if (!IsWindow(window)) return;
@@ -239,6 +240,7 @@ void FrmUtama::MnUndo_Click() {
     return;
   }
   SetUndoEnabled(false);
+  pump_gate_.Restart();
   ui::OutcomeLine line;
   HWND window = hwnd();
   closing_.RunScan([&] { line = ui::RunUndo(*offer, file_system_, *this, failures_); },
