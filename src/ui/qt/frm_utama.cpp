@@ -217,7 +217,7 @@ void FrmUtama::Command1_Click(int index) {
   mnUndo_->setEnabled(false);
   pumpGate_.Restart();
   closing_.RunScan([&] { commands_->Command1_Click(index); }, [this] { close(); });
-  if (commands_->LastPass()) outcome_->SetLine(ui::PassOutcomeLine(*commands_->LastPass(), failures_));
+  if (commands_->LastPass()) ShowOutcome(ui::PassOutcomeLine(*commands_->LastPass(), failures_));
   RefreshUndo();
 }
 
@@ -238,8 +238,14 @@ void FrmUtama::MnUndo_Click() {
   ui::OutcomeLine line;
   closing_.RunScan([&] { line = ui::RunUndo(*offer, fileSystem_, *this, failures_); },
                    [this] { close(); });
-  outcome_->SetLine(line);
+  ShowOutcome(line);
   RefreshUndo();
+}
+
+// The focus goes to the line, so that Space opens its list and a screen reader reads it.
+void FrmUtama::ShowOutcome(const ui::OutcomeLine& line) {
+  outcome_->SetLine(line);
+  if (isVisible()) outcome_->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmUtama::MnAbout_Click() {

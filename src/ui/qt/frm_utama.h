@@ -22,6 +22,7 @@
 #include "attrib/journal_store.h"
 #include "ui/common/event_pump_gate.h"
 #include "ui/common/failure_list.h"
+#include "ui/common/outcome_line.h"
 #include "ui/common/pass_closing.h"
 
 class QAction;
@@ -85,6 +86,7 @@ class FrmUtama : public QMainWindow, public attrib::ScanHost {
   void Form_Load();
   // Undo Last Scan is offered when this user's newest journal can be undone and nothing runs.
   void RefreshUndo();
+  void ShowOutcome(const ui::OutcomeLine& line);
 
   fs::FileSystem& fileSystem_;
   attrib::FolderPicker& picker_;

@@ -263,6 +263,8 @@ void FrmUtama::ShowOutcome(const ui::OutcomeLine& line) {
   SetWindowTextW(outcome_button_, Wide(line.text).c_str());
   EnableWindow(outcome_button_, TRUE);
   InvalidateRect(outcome_button_, nullptr, TRUE);
+  // The focus goes to the line, so that Space opens its list and a screen reader reads it.
+  if (IsWindowVisible(hwnd())) SetFocus(outcome_button_);
 }
 
 void FrmUtama::DrawOutcome(const DRAWITEMSTRUCT& item) {
