@@ -81,7 +81,8 @@ std::string UndoProblemText(const UndoOutcome& outcome, const std::string& journ
     case UndoStatus::kOtherSystem: return journal + " is the journal of another system";
     case UndoStatus::kAlreadyUndone: return "this pass was undone already: " + journal;
     case UndoStatus::kBeingWritten:
-      return "a pass is still writing the journal " + journal + ": undo it once that pass has ended";
+      return "a pass is still writing the journal " + journal +
+             ": undo it once that pass has ended";
     case UndoStatus::kTargetGone:
       return CannotOpenText(fs::EscapedText(TargetOf(outcome.header)), targetError);
     case UndoStatus::kCannotMark:

@@ -49,7 +49,10 @@ bool PassesPathTest(const std::string& path) {
 
 ScanCommands::ScanCommands(fs::DirectoryOpener& fileSystem, ScanHost& host,
                            std::optional<JournalStore> journals)
-    : fileSystem_(fileSystem), host_(host), pass_(fileSystem, host), journals_(std::move(journals)) {}
+    : fileSystem_(fileSystem),
+      host_(host),
+      pass_(fileSystem, host),
+      journals_(std::move(journals)) {}
 
 void ScanCommands::Command1_Click(int Index) {
   if (Index == kScanIndex) {

@@ -97,7 +97,8 @@ class PassReport : public attrib::PassObserver {
 
   void ListingFailed(const attrib::EntryPlace& place, int error) override {
     Say(console_.err,
-        std::string(kProgram) + "cannot list " + places_.Of(place) + ": " + attrib::ReasonText(error));
+        std::string(kProgram) + "cannot list " + places_.Of(place) + ": " +
+            attrib::ReasonText(error));
   }
 
  private:
@@ -231,8 +232,8 @@ class UndoReport : public attrib::UndoObserver {
                  << '\n';
   }
   void Failed(const attrib::EntryPlace& place, int error) override {
-    console_.err << kProgram << "cannot restore " << places_->Of(place) << ": " << attrib::ReasonText(error)
-                 << '\n';
+    console_.err << kProgram << "cannot restore " << places_->Of(place) << ": "
+                 << attrib::ReasonText(error) << '\n';
   }
   void Restored(const attrib::EntryPlace& place, const attrib::JournalRecord& record) override {
     if (verbose_) {
@@ -290,8 +291,8 @@ int ListJournals(Console& console) {
                         : listing.header.state == attrib::JournalState::kUndone  ? "undone"
                         : listing.header.state == attrib::JournalState::kWriting ? "cut short"
                                                                                  : "can be undone";
-    console.out << attrib::LocalTimeText(listing.header.time) << "  " << listing.records << " changed  "
-                << AttributeLetters(listing.header.mask) << "  " << state << "  "
+    console.out << attrib::LocalTimeText(listing.header.time) << "  " << listing.records
+                << " changed  " << AttributeLetters(listing.header.mask) << "  " << state << "  "
                 << fs::EscapedText(attrib::TargetOf(listing.header)) << "  "
                 << fs::EscapedText(listing.path.native()) << '\n';
   }

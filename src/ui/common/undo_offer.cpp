@@ -29,7 +29,8 @@ std::optional<UndoOffer> NewestUndo(const attrib::JournalStore& store) {
   auto bytes = ReadHead(offer.journal);
   if (!bytes) return std::nullopt;
   auto read = attrib::DecodeJournal(*bytes);
-  const bool counted = read.contents && read.contents->header.state != attrib::JournalState::kWriting;
+  const bool counted =
+      read.contents && read.contents->header.state != attrib::JournalState::kWriting;
   if (!counted && bytes->size() == kHeadBytes) {
     // The head holds neither the header whole nor the count: the records are counted.
     bytes = attrib::ReadWholeFile(offer.journal);
