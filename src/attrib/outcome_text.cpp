@@ -19,6 +19,8 @@ std::string ReasonText(int error) {
 }
 
 std::string FolderReasonText(int error) {
+  // A drive-form path that names no drive fails without a word from the system.
+  if (error == 0) return "no such folder";
 #ifdef _WIN32
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "no such folder";
   if (error == ERROR_DIRECTORY) return "not a folder";

@@ -17,7 +17,8 @@ namespace lumaveil::attrib {
 // An error number in plain words, starting lower-case ("access denied").
 std::string ReasonText(int error);
 // Why a chosen folder could not be opened, in the words a user expects ("no such folder",
-// "not a folder", or the system's words).
+// "not a folder", or the system's words); 0, an open that failed without a reason, is a path
+// that names no drive.
 std::string FolderReasonText(int error);
 // "cannot open D:\target: no such folder"
 std::string CannotOpenText(const std::string& folder, int error);

@@ -1,6 +1,5 @@
 #include "attrib/scan_commands.h"
 
-#include <cerrno>
 #include <cstdint>
 
 #include "attrib/attempt.h"
@@ -90,7 +89,7 @@ void ScanCommands::MulaiCari() {
   // Opened here, so that the window can say why a pass could not begin.
   std::unique_ptr<fs::Directory> directory;
   Attempt([&] {
-    errno = ENOENT;  // a drive that does not exist sets no error of the system
+    fs::ClearLastError();
     directory = fileSystem_.OpenDirectory(WithTrailingBackslash(target));
     if (!directory) end.openError = fs::LastErrorNumber();
   });

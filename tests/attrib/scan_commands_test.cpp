@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "attrib/outcome_text.h"
 #include "fake_file_system.h"
 #include "recording_host.h"
 
@@ -195,7 +196,7 @@ TEST_F(ScanCommandsTest, TheLastPassSaysWhatItDidOrWhyItCouldNotBegin) {
   ScanPath("Q:\\Nothing");
   ASSERT_TRUE(commands_.LastPass());
   EXPECT_FALSE(commands_.LastPass()->outcome.targetOpened);
-  EXPECT_NE(commands_.LastPass()->openError, 0);
+  EXPECT_EQ(FolderReasonText(commands_.LastPass()->openError), "no such folder");
 
   ScanPath("no colon");
   EXPECT_FALSE(commands_.LastPass()) << "a refused path runs no pass";

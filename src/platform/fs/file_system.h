@@ -115,6 +115,8 @@ std::string ErrorText(int error);
 // The error number of the calling thread's last failed call of this layer (errno, or the last
 // Win32 error), for the calls that only say that they failed.
 int LastErrorNumber();
+// Sets the error number to 0, so that a call that fails without saying why can be told apart.
+void ClearLastError();
 
 // What makes a folder the one it is, whatever it is called: the device and inode on POSIX, the
 // volume serial number and file id on Windows. A folder renamed into another's place has

@@ -16,4 +16,6 @@ std::string ErrorText(int error) {
 
 int LastErrorNumber() { return errno; }
 
+void ClearLastError() { errno = 0; }
+
 }  // namespace lumaveil::fs

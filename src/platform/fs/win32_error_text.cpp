@@ -24,4 +24,6 @@ std::string ErrorText(int error) {
 
 int LastErrorNumber() { return static_cast<int>(GetLastError()); }
 
+void ClearLastError() { SetLastError(0); }
+
 }  // namespace lumaveil::fs

@@ -1,7 +1,5 @@
 #include "ui/common/undo_run.h"
 
-#include <cerrno>
-
 #include "attrib/attempt.h"
 
 namespace lumaveil::ui {
@@ -26,7 +24,7 @@ OutcomeLine RunUndo(const UndoOffer& offer, fs::DirectoryOpener& fileSystem,
   attrib::UndoOutcome outcome;
   int targetError = 0;
   attrib::Attempt([&] {
-    errno = ENOENT;  // a drive that does not exist sets no error of the system
+    fs::ClearLastError();
     outcome = attrib::UndoJournal(offer.journal, fileSystem, watcher);
     targetError = fs::LastErrorNumber();
   });
