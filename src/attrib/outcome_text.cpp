@@ -1,15 +1,10 @@
 #include "attrib/outcome_text.h"
 
-#include <cerrno>
 #include <ctime>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace lumaveil::attrib {
 
-std::string ReasonText(int error) {
+std::string ReasonText(const fs::Error& error) {
   std::string text = fs::ErrorText(error);
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' &&
       (text.size() < 2 || !(text[1] >= 'A' && text[1] <= 'Z'))) {
@@ -18,20 +13,13 @@ std::string ReasonText(int error) {
   return text;
 }
 
-std::string FolderReasonText(int error) {
-  // A drive-form path that names no drive fails without a word from the system.
-  if (error == 0) return "no such folder";
-#ifdef _WIN32
-  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "no such folder";
-  if (error == ERROR_DIRECTORY) return "not a folder";
-#else
-  if (error == ENOENT) return "no such folder";
-  if (error == ENOTDIR) return "not a folder";
-#endif
+std::string FolderReasonText(const fs::Error& error) {
+  if (error.reason == fs::Failure::kNotFound) return "no such folder";
+  if (error.reason == fs::Failure::kNotAFolder) return "not a folder";
   return ReasonText(error);
 }
 
-std::string CannotOpenText(const std::string& folder, int error) {
+std::string CannotOpenText(const std::string& folder, const fs::Error& error) {
   return "cannot open " + folder + ": " + FolderReasonText(error);
 }
 
@@ -51,17 +39,18 @@ std::string PassCountsText(const EntryTally& files, const EntryTally& folders,
   std::string line =
       TallyText("files:", files, dryRun) + "; " + TallyText("folders:", folders, dryRun);
   if (failedListings > 0) {
-    line += "; " + std::to_string(failedListings) + " folders could not be listed";
+    line += "; " + std::to_string(failedListings) +
+            (failedListings == 1 ? " folder" : " folders") + " could not be listed";
   }
   return line;
 }
 
 std::string JournalGapText(const std::string& folder, std::uint64_t changed,
-                           std::uint64_t recorded, bool complete) {
-  if (changed == 0 || complete) return {};
-  if (recorded == 0) return "the journal could not be written: this pass on " + folder +
+                           std::uint64_t recorded, bool kept) {
+  if (changed == 0 || kept) return {};
+  if (recorded == 0) return "the journal could not be kept: this pass on " + folder +
                             " cannot be undone";
-  return "the journal could not be written: only the first " + std::to_string(recorded) +
+  return "the journal could not be kept: only the first " + std::to_string(recorded) +
          " changes to " + folder + " can be undone";
 }
 
@@ -76,17 +65,56 @@ std::string CutShortText(const UndoOutcome& outcome) {
   return "the journal ends in the middle of a record: undone up to its last complete record";
 }
 
-std::string UndoProblemText(const UndoOutcome& outcome, const std::string& journal,
-                            int targetError) {
+namespace {
+
+// Why a journal is not the user's own, or no journal at all.
+std::string JournalProblemText(fs::OwnFileProblem problem) {
+  switch (problem) {
+    case fs::OwnFileProblem::kNotAFile: return "it is not a regular file";
+    case fs::OwnFileProblem::kTooLarge: return "it is larger than any journal";
+    case fs::OwnFileProblem::kNotYours: return "it belongs to another user";
+    case fs::OwnFileProblem::kOthersCanWrite: return "other users may write it";
+    case fs::OwnFileProblem::kFolderNotYours: return "its folder belongs to another user";
+    case fs::OwnFileProblem::kOthersCanWriteFolder: return "other users may write its folder";
+    case fs::OwnFileProblem::kFolderIsALink: return "its folder is a link";
+    case fs::OwnFileProblem::kUnreadable:
+    case fs::OwnFileProblem::kNone: break;
+  }
+  return "it cannot be read";
+}
+
+}  // namespace
+
+std::string UndoProblemText(const UndoOutcome& outcome, const std::string& journal) {
+  const std::string target = fs::EscapedText(TargetOf(outcome.header));
   switch (outcome.status) {
-    case UndoStatus::kUnreadable: return "cannot read the journal " + journal;
+    case UndoStatus::kUnreadable:
+      return "cannot read the journal " + journal +
+             (outcome.journalError.Failed() ? ": " + ReasonText(outcome.journalError) : "");
+    case UndoStatus::kNotYours:
+      // A journal that someone else wrote, or could have rewritten, could name any file.
+      return "refusing to undo from " + journal + ": " +
+             JournalProblemText(outcome.journalProblem) +
+             ", and only a journal of your own, in a folder of your own that nobody else may "
+             "write, is used";
+    case UndoStatus::kNoIdentity:
+      return "refusing to undo from " + journal +
+             ": it was written by an earlier version of Lumaveil and does not say which folder " +
+             target + " was, so the undo could reach another";
+    case UndoStatus::kTargetIsALink:
+      return "refusing to undo in " + target +
+             ": it is a link now, not the folder the pass changed";
+    case UndoStatus::kTargetReplaced:
+      return "refusing to undo in " + target +
+             ": it is not the folder the pass changed (it was moved or replaced, or another "
+             "volume is mounted there)";
     case UndoStatus::kOtherSystem: return journal + " is the journal of another system";
     case UndoStatus::kAlreadyUndone: return "this pass was undone already: " + journal;
     case UndoStatus::kBeingWritten:
       return "a pass is still writing the journal " + journal +
              ": undo it once that pass has ended";
     case UndoStatus::kTargetGone:
-      return CannotOpenText(fs::EscapedText(TargetOf(outcome.header)), targetError);
+      return CannotOpenText(target, outcome.targetError);
     case UndoStatus::kCannotMark:
       return "cannot mark the journal " + journal + " as undone" +
              (outcome.restored > 0 ? "" : ", so nothing was changed");

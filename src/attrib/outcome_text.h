@@ -14,14 +14,13 @@
 
 namespace lumaveil::attrib {
 
-// An error number in plain words, starting lower-case ("access denied").
-std::string ReasonText(int error);
+// An error in plain words, starting lower-case ("access denied").
+std::string ReasonText(const fs::Error& error);
 // Why a chosen folder could not be opened, in the words a user expects ("no such folder",
-// "not a folder", or the system's words); 0, an open that failed without a reason, is a path
-// that names no drive.
-std::string FolderReasonText(int error);
+// "not a folder", or the system's words).
+std::string FolderReasonText(const fs::Error& error);
 // "cannot open D:\target: no such folder"
-std::string CannotOpenText(const std::string& folder, int error);
+std::string CannotOpenText(const std::string& folder, const fs::Error& error);
 // "stopped before the end of D:\target"
 std::string StoppedText(const std::string& folder);
 
@@ -31,18 +30,18 @@ std::string TallyText(const char* kind, const EntryTally& tally, bool dryRun);
 std::string PassCountsText(const EntryTally& files, const EntryTally& folders,
                            std::uint64_t failedListings, bool dryRun);
 
-// Why only part of a pass, or none of it, can be undone; empty when every change was recorded.
+// Why only part of a pass, or none of it, can be undone: `changed` entries were changed, the
+// journal recorded `recorded` of them, and `kept` says that it holds them all. Empty when the
+// whole pass can be undone.
 std::string JournalGapText(const std::string& folder, std::uint64_t changed,
-                           std::uint64_t recorded, bool complete);
+                           std::uint64_t recorded, bool kept);
 
 // "restored 3, already as before 0, left alone (changed since the pass) 1, failed 0"
 std::string UndoCountsText(const UndoOutcome& outcome);
 // What an undo of a journal cut short did; empty for a whole journal.
 std::string CutShortText(const UndoOutcome& outcome);
-// Why an undo did nothing (every status but kDone); `journal` names the journal's file, and
-// `targetError` is why its folder could not be opened (kTargetGone).
-std::string UndoProblemText(const UndoOutcome& outcome, const std::string& journal,
-                            int targetError);
+// Why an undo did nothing (every status but kDone); `journal` names the journal's file.
+std::string UndoProblemText(const UndoOutcome& outcome, const std::string& journal);
 
 // A time of a journal (seconds since 1970) as local time, "2026-12-13 06:01:02".
 std::string LocalTimeText(std::int64_t seconds);

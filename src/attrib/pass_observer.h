@@ -27,6 +27,8 @@ class PassObserver {
  public:
   virtual ~PassObserver() = default;
 
+  // The pass opened its target and is about to walk it.
+  virtual void TargetOpened(fs::Directory&) {}
   // The entry is about to get `mask` in place of `before`. False holds the write back (a dry
   // run); the entry then counts as changed. Called only when something would change.
   virtual bool BeforeWrite(const EntryPlace& place, bool isFolder,
@@ -34,9 +36,10 @@ class PassObserver {
   // What became of the entry.
   virtual void EntryDone(const EntryPlace& place, bool isFolder, const fs::AttributeChange& change,
                          std::uint32_t mask) = 0;
-  // The folder `place` could not be opened or listed, for the reason `error`
-  // (see fs::ErrorText); nothing inside it was reached.
-  virtual void ListingFailed(const EntryPlace& place, int error) = 0;
+  // The folder `place` could not be opened or listed, at once or part way, for the reason
+  // `error`; what it holds was reached only as far as the listing got. The target's own
+  // listing has an empty name.
+  virtual void ListingFailed(const EntryPlace& place, const fs::Error& error) = 0;
 };
 
 }  // namespace lumaveil::attrib

@@ -17,6 +17,10 @@ class JournalAndWatcher : public PassObserver {
  public:
   JournalAndWatcher(PassObserver* journal, PassObserver* watcher)
       : journal_(journal), watcher_(watcher) {}
+  void TargetOpened(fs::Directory& target) override {
+    // The journal records which folder this is, so that its undo finds that very folder.
+    if (journal_) journal_->TargetOpened(target);
+  }
   bool BeforeWrite(const EntryPlace& place, bool isFolder, const fs::EntryAttributes& before,
                    std::uint32_t mask) override {
     return journal_ ? journal_->BeforeWrite(place, isFolder, before, mask) : true;
@@ -26,7 +30,7 @@ class JournalAndWatcher : public PassObserver {
     if (journal_) Attempt([&] { journal_->EntryDone(place, isFolder, change, mask); });
     if (watcher_) Attempt([&] { watcher_->EntryDone(place, isFolder, change, mask); });
   }
-  void ListingFailed(const EntryPlace& place, int error) override {
+  void ListingFailed(const EntryPlace& place, const fs::Error& error) override {
     if (journal_) Attempt([&] { journal_->ListingFailed(place, error); });
     if (watcher_) Attempt([&] { watcher_->ListingFailed(place, error); });
   }
@@ -89,9 +93,9 @@ void ScanCommands::MulaiCari() {
   // Opened here, so that the window can say why a pass could not begin.
   std::unique_ptr<fs::Directory> directory;
   Attempt([&] {
-    fs::ClearLastError();
-    directory = fileSystem_.OpenDirectory(WithTrailingBackslash(target));
-    if (!directory) end.openError = fs::LastErrorNumber();
+    fs::OpenedDirectory opened = fileSystem_.OpenDirectory(WithTrailingBackslash(target));
+    directory = std::move(opened.folder);
+    end.openError = opened.error;
   });
   std::unique_ptr<JournalWriter> journal;
   if (journals_ && directory) Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
@@ -100,9 +104,9 @@ void ScanCommands::MulaiCari() {
   end.outcome = pass_.ScanOpenFolder(std::move(directory), target, FileCount);
   pass_.SetObserver(nullptr);
   if (journal) {
-    Attempt([&] { journal->Finish(); });
+    Attempt([&] { journal->FinishPass(end.outcome); });
     end.journaled = journal->Records();
-    end.journalComplete = journal->Complete();
+    end.journalComplete = !end.outcome.journalIncomplete;
   }
   lastPass_ = std::move(end);
   Attempt([&] { host_.PumpEvents(); });

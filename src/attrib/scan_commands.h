@@ -19,10 +19,10 @@ bool PassesPathTest(const std::string& path);
 // What a pass of Scan did, for the window to show once it is over.
 struct PassEnd {
   std::string target;            // the path the pass was given
-  int openError = 0;             // why the target could not be opened (outcome.targetOpened)
+  fs::Error openError;           // why the target could not be opened (outcome.targetOpened)
   PassOutcome outcome;
   std::uint64_t journaled = 0;   // changes the journal recorded, so that they can be undone
-  bool journalComplete = false;  // every change was recorded
+  bool journalComplete = false;  // the journal was kept and holds every change
 };
 
 class ScanCommands {

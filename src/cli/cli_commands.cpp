@@ -1,6 +1,5 @@
 #include "cli/cli_commands.h"
 
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -14,10 +13,6 @@
 #include "cli/progress_line.h"
 #include "lumaveil_version.h"
 #include "platform/fs/native_folder.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace lumaveil::cli {
 namespace {
@@ -72,6 +67,10 @@ class PassReport : public attrib::PassObserver {
       : options_(options), console_(console), places_(places), progress_(progress),
         journal_(journal) {}
 
+  void TargetOpened(fs::Directory& target) override {
+    if (journal_) journal_->TargetOpened(target);
+  }
+
   bool BeforeWrite(const attrib::EntryPlace& place, bool isFolder,
                    const fs::EntryAttributes& before, std::uint32_t mask) override {
     if (options_.dryRun) {
@@ -95,7 +94,7 @@ class PassReport : public attrib::PassObserver {
     if (progress_) progress_->Update(entries_, [&] { return places_.Folder(place.folders); });
   }
 
-  void ListingFailed(const attrib::EntryPlace& place, int error) override {
+  void ListingFailed(const attrib::EntryPlace& place, const fs::Error& error) override {
     Say(console_.err,
         std::string(kProgram) + "cannot list " + places_.Of(place) + ": " +
             attrib::ReasonText(error));
@@ -128,11 +127,10 @@ std::string Seconds(std::chrono::steady_clock::duration elapsed) {
   return text;
 }
 
-// Opens FOLDER and starts its journal; nullptr (with the reason) when it cannot be opened.
+// Opens FOLDER and starts its journal, or says why FOLDER cannot be opened.
 struct OpenedFolder {
-  std::unique_ptr<fs::Directory> directory;
+  fs::OpenedDirectory directory;
   std::unique_ptr<attrib::JournalWriter> journal;
-  int error = 0;
 };
 
 OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSystem*& fileSystem,
@@ -142,21 +140,32 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
   if (!kDriveFormIsNative && IsDriveForm(folder)) {
     if (!fileSystemOwner) fileSystemOwner = fs::CreateFileSystem();
     fileSystem = fileSystemOwner.get();
-    errno = ENOENT;
     opened.directory = fileSystem->OpenDirectory(fs::DisplayText(folder));
-    if (!opened.directory) opened.error = fs::LastErrorNumber();
-    if (opened.directory && store && !dryRun) {
+    if (opened.directory.folder && store && !dryRun) {
       opened.journal = store->BeginOnDriveForm(fs::DisplayText(folder));
     }
     return opened;
   }
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  // FOLDER may be a link the user chose; the journal names the folder it leads to, which its
+  // undo opens without following a link.
+  std::error_code linkError;
+  if (!error && std::filesystem::is_symlink(absolute, linkError)) {
+    std::filesystem::path real = std::filesystem::canonical(absolute, linkError);
+    if (!linkError) absolute = std::move(real);
+  }
   const fs::NativeName native = error ? folder : absolute.native();
   opened.directory = fs::OpenNativeFolder(native);
-  if (!opened.directory) opened.error = fs::LastErrorNumber();
-  if (opened.directory && store && !dryRun) opened.journal = store->BeginOnNative(native);
+  if (opened.directory.folder && store && !dryRun) opened.journal = store->BeginOnNative(native);
   return opened;
+}
+
+// Whether `folder` is the root of the volume the system runs from, however it was named.
+bool IsSystemVolumeRoot(fs::Directory& folder) {
+  const fs::OpenedDirectory root = fs::OpenNativeFolder(fs::SystemVolumeRoot());
+  const std::optional<fs::FolderIdentity> identity = folder.Identity();
+  return root.folder && identity && root.folder->Identity() == identity;
 }
 
 int RunPasses(const Options& options, Console& console) {
@@ -173,9 +182,20 @@ int RunPasses(const Options& options, Console& console) {
   for (const fs::NativeName& folder : options.folders) {
     OpenedFolder opened =
         OpenFolder(folder, options.dryRun, fileSystem, fileSystemOwner, store);
-    if (!opened.directory) {
-      console.err << kProgram << attrib::CannotOpenText(fs::EscapedText(folder), opened.error)
+    if (!opened.directory.folder) {
+      console.err << kProgram
+                  << attrib::CannotOpenText(fs::EscapedText(folder), opened.directory.error)
                   << '\n';
+      unopened = true;
+      continue;
+    }
+    // As rm refuses /: a pass on the whole system volume is almost always a slip of the hand,
+    // and it would change every file the system has (run by an administrator, it gives the write
+    // bit back to every read-only file there).
+    if (!options.force && IsSystemVolumeRoot(*opened.directory.folder)) {
+      console.err << kProgram << "refusing to change " << fs::EscapedText(folder)
+                  << ": it is the root of the system volume, and every file of the system "
+                  << "would be changed; give --force to do it all the same\n";
       unopened = true;
       continue;
     }
@@ -190,9 +210,9 @@ int RunPasses(const Options& options, Console& console) {
     attrib::AttributePass pass(passFileSystem, host);
     pass.SetObserver(&report);
     std::int32_t count = 0;
-    const attrib::PassOutcome outcome =
-        pass.ScanOpenFolder(std::move(opened.directory), fs::DisplayText(folder), count);
-    if (opened.journal) opened.journal->Finish();
+    attrib::PassOutcome outcome =
+        pass.ScanOpenFolder(std::move(opened.directory.folder), fs::DisplayText(folder), count);
+    if (opened.journal) opened.journal->FinishPass(outcome);
     if (progress) progress->Clear();
 
     Add(files, outcome.files);
@@ -202,7 +222,7 @@ int RunPasses(const Options& options, Console& console) {
     const std::string gap = options.dryRun ? std::string() : attrib::JournalGapText(
         fs::EscapedText(folder), outcome.files.changed + outcome.folders.changed,
         opened.journal ? opened.journal->Records() : 0,
-        opened.journal && opened.journal->Complete());
+        opened.journal && !outcome.journalIncomplete);
     if (!gap.empty()) console.err << kProgram << gap << '\n';
     if (outcome.stopped) {
       console.err << kProgram << attrib::StoppedText(fs::EscapedText(folder)) << '\n';
@@ -231,7 +251,7 @@ class UndoReport : public attrib::UndoObserver {
     console_.err << kProgram << "left alone, changed since the pass: " << places_->Of(place)
                  << '\n';
   }
-  void Failed(const attrib::EntryPlace& place, int error) override {
+  void Failed(const attrib::EntryPlace& place, const fs::Error& error) override {
     console_.err << kProgram << "cannot restore " << places_->Of(place) << ": "
                  << attrib::ReasonText(error) << '\n';
   }
@@ -268,8 +288,7 @@ int Undo(const Options& options, Console& console) {
   const attrib::UndoOutcome outcome = attrib::UndoJournal(journal, *fileSystem, report);
 
   if (outcome.status != attrib::UndoStatus::kDone) {
-    const int targetError = fs::LastErrorNumber();
-    console.err << kProgram << attrib::UndoProblemText(outcome, journalText, targetError) << '\n';
+    console.err << kProgram << attrib::UndoProblemText(outcome, journalText) << '\n';
     return kExitUsage;
   }
   if (outcome.cutShort) console.err << kProgram << attrib::CutShortText(outcome) << '\n';

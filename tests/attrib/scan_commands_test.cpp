@@ -171,7 +171,7 @@ class CountingWatcher : public PassObserver {
   void EntryDone(const EntryPlace&, bool, const fs::AttributeChange&, std::uint32_t) override {
     ++entries;
   }
-  void ListingFailed(const EntryPlace&, int) override { ++listings; }
+  void ListingFailed(const EntryPlace&, const fs::Error&) override { ++listings; }
   int entries = 0;
   int listings = 0;
 };

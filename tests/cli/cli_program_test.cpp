@@ -28,7 +28,7 @@ class CliProgramTest : public ::testing::Test {
   }
 
   std::unique_ptr<fs::Directory> FolderOf(const path& entry) {
-    return fs::OpenNativeFolder(entry.parent_path().native());
+    return fs::OpenNativeFolder(entry.parent_path().native()).folder;
   }
   void Give(const path& entry, std::uint32_t bits) {
     auto folder = FolderOf(entry);
@@ -62,6 +62,10 @@ TEST_F(CliProgramTest, ExitStatusesSayWhatHappened) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
   EXPECT_NE(missing.err.find("no such folder"), std::string::npos) << missing.err;
+  // An empty name is no folder either, whatever error an earlier call left behind.
+  const CliRun empty = scratch_.Cli(Scratch::Quote(""));
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_NE(empty.err.find("cannot open : no such folder"), std::string::npos) << empty.err;
 
   Give(target_ / "a.txt", attr::kSystem);
   const CliRun done = scratch_.Cli("-H " + Scratch::Quote(target_));
@@ -73,6 +77,26 @@ TEST_F(CliProgramTest, ExitStatusesSayWhatHappened) {
   const CliRun again = scratch_.Cli("--hidden --quiet " + Scratch::Quote(target_));
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.out, "");
+}
+
+TEST_F(CliProgramTest, TheRootOfTheSystemVolumeIsRefusedWithoutForce) {
+#ifdef _WIN32
+  const std::string root = "C:\\";
+#else
+  const std::string root = "/";
+#endif
+  const CliRun run = scratch_.Cli("-q -n " + root);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("root of the system volume"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--force"), std::string::npos) << run.err;
+  EXPECT_NE(scratch_.Cli("--help").out.find("--force"), std::string::npos);
+  EXPECT_EQ(scratch_.Cli("--undo --force").status, 2) << "--force is for a pass";
+}
+
+TEST_F(CliProgramTest, AnUndoOfAFolderIsRefused) {
+  const CliRun run = scratch_.Cli("--undo " + Scratch::Quote(target_));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
 }
 
 TEST_F(CliProgramTest, ADryRunListsWhatWouldChangeAndChangesNothing) {

@@ -1,6 +1,7 @@
 #include "platform/fs/posix_entry.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -18,6 +19,22 @@ namespace {
 std::string PathThroughFolder(const Entry& entry) {
   if (entry.dirFd == AT_FDCWD) return entry.name;
   return "/proc/self/fd/" + std::to_string(entry.dirFd) + "/" + entry.name;
+}
+
+// The same number on every architecture with the common system call table.
+constexpr long kFchmodat2 = 452;
+
+// The path in /proc that leads to what the descriptor `fd` holds, link or not.
+std::string ProcPathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Runs `call` on the path in /proc of the inode `pinned` holds, which is never a link, so that
+// following the path reaches that inode itself. A descriptor that is held has its entry there:
+// no such entry means /proc is not mounted, and the change is refused for what it is.
+template <typename Call>
+int ThroughProc(int pinned, Call call) {
+  if (call(ProcPathOf(pinned).c_str()) == 0) return 0;
+  if (errno == ENOENT) errno = EOPNOTSUPP;
+  return -1;
 }
 
 void FillStat(const struct statx& sx, struct stat& st) {
@@ -88,25 +105,47 @@ int SetEntryXattr(const Entry& entry, const char* attribute, const void* value,
   return lsetxattr(PathThroughFolder(entry).c_str(), attribute, value, size, 0);
 }
 
-// Only a change that could not be finished removes a value, so the slower path serves.
-int RemoveEntryXattr(const Entry& entry, const char* attribute) {
-  return lremovexattr(PathThroughFolder(entry).c_str(), attribute);
+UniqueFd PinEntry(const Entry& entry) {
+  UniqueFd pinned(openat(entry.dirFd, entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!pinned) return pinned;
+  struct stat st {};
+  if (fstat(pinned.get(), &st) != 0) return UniqueFd();
+  if (st.st_dev != entry.st.st_dev || st.st_ino != entry.st.st_ino || S_ISLNK(st.st_mode)) {
+    errno = ESTALE;
+    return UniqueFd();
+  }
+  return pinned;
 }
 
-int ChmodEntry(const Entry& entry, mode_t mode) {
-  return fchmodat(entry.dirFd, entry.name.c_str(), mode, AT_SYMLINK_NOFOLLOW);
+// fchmod() refuses an O_PATH descriptor. fchmodat2 (Linux 6.6) changes the inode itself with
+// AT_EMPTY_PATH; before it, the descriptor's entry in /proc leads to the same inode.
+int ChmodPinned(int pinned, mode_t mode) {
+  if (syscall(kFchmodat2, pinned, "", mode, AT_EMPTY_PATH) == 0) return 0;
+  if (errno != ENOSYS && errno != EINVAL && errno != EPERM) return -1;
+  return ThroughProc(pinned, [mode](const char* path) { return chmod(path, mode); });
+}
+
+// fsetxattr() refuses an O_PATH descriptor too.
+int SetPinnedXattr(int pinned, const char* attribute, const void* value, std::size_t size) {
+  return ThroughProc(pinned, [&](const char* path) {
+    return setxattr(path, attribute, value, size, 0);
+  });
+}
+
+int RemovePinnedXattr(int pinned, const char* attribute) {
+  return ThroughProc(pinned, [&](const char* path) { return removexattr(path, attribute); });
 }
 
 UniqueFd OpenEntryData(const Entry& entry) {
   if (entry.IsSpecial()) return UniqueFd();
-  UniqueFd pathFd(openat(entry.dirFd, entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  const UniqueFd pinned = PinEntry(entry);
   struct stat st {};
-  if (!pathFd || fstat(pathFd.get(), &st) != 0 || st.st_dev != entry.st.st_dev ||
-      st.st_ino != entry.st.st_ino || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
+  if (!pinned || fstat(pinned.get(), &st) != 0 ||
+      (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
     return UniqueFd();
   }
-  const std::string proc = "/proc/self/fd/" + std::to_string(pathFd.get());
-  return UniqueFd(open(proc.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  return UniqueFd(open(ProcPathOf(pinned.get()).c_str(),
+                       O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
 }
 
 std::optional<std::uint64_t> MountIdOf(int fd) {

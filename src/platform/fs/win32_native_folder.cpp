@@ -8,18 +8,18 @@
 
 namespace lumaveil::fs {
 
-std::unique_ptr<Directory> OpenNativeFolder(const NativeName& path) {
+OpenedDirectory OpenNativeFolder(const NativeName& path, LastLink last) {
   NoCriticalErrorDialogs quiet;
-  if (!text::IsValidUtf16(path)) {
-    SetLastError(ERROR_INVALID_NAME);
-    return nullptr;
-  }
+  if (!text::IsValidUtf16(path)) return {nullptr, SystemError(ERROR_INVALID_NAME)};
   const auto resolved = ResolveDrivePath(DisplayText(path));
-  if (!resolved) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return nullptr;
-  }
-  return OpenWin32Directory(resolved->extended);
+  if (!resolved) return {nullptr, SystemError(ERROR_PATH_NOT_FOUND)};
+  return OpenWin32Directory(resolved->extended, last);
+}
+
+NativeName SystemVolumeRoot() {
+  wchar_t windows[MAX_PATH] = L"C:\\";
+  GetSystemWindowsDirectoryW(windows, MAX_PATH);
+  return NativeName(windows, 2) + L"\\";
 }
 
 }  // namespace lumaveil::fs

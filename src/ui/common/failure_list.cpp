@@ -35,7 +35,8 @@ void PassFailureWatcher::EntryDone(const attrib::EntryPlace& place, bool,
   failures_.Add(places_->Of(place), "cannot change: " + attrib::ReasonText(change.error));
 }
 
-void PassFailureWatcher::ListingFailed(const attrib::EntryPlace& place, int error) {
+void PassFailureWatcher::ListingFailed(const attrib::EntryPlace& place,
+                                       const fs::Error& error) {
   if (!places_) return;
   failures_.Add(places_->Of(place), "cannot list: " + attrib::ReasonText(error));
 }
@@ -49,7 +50,7 @@ void WindowUndo::ChangedSince(const attrib::EntryPlace& place) {
   if (places_) failures_.Add(places_->Of(place), "left alone, changed since the scan");
 }
 
-void WindowUndo::Failed(const attrib::EntryPlace& place, int error) {
+void WindowUndo::Failed(const attrib::EntryPlace& place, const fs::Error& error) {
   if (places_) failures_.Add(places_->Of(place), "cannot restore: " + attrib::ReasonText(error));
 }
 

@@ -51,7 +51,7 @@ class PassFailureWatcher : public attrib::PassObserver {
   }
   void EntryDone(const attrib::EntryPlace& place, bool isFolder,
                  const fs::AttributeChange& change, std::uint32_t mask) override;
-  void ListingFailed(const attrib::EntryPlace& place, int error) override;
+  void ListingFailed(const attrib::EntryPlace& place, const fs::Error& error) override;
 
  private:
   FailureList& failures_;
@@ -67,7 +67,7 @@ class WindowUndo : public attrib::UndoObserver {
 
   void Begin(const attrib::JournalHeader& header) override;
   void ChangedSince(const attrib::EntryPlace& place) override;
-  void Failed(const attrib::EntryPlace& place, int error) override;
+  void Failed(const attrib::EntryPlace& place, const fs::Error& error) override;
   void Restored(const attrib::EntryPlace&, const attrib::JournalRecord&) override {}
   bool Proceed() override;
 

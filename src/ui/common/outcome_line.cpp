@@ -63,9 +63,10 @@ OutcomeLine PassOutcomeLine(const attrib::PassEnd& end, const FailureList& failu
   if (changed > 0 && end.journalComplete && end.journaled > 0) {
     undo = " Ctrl+Z undoes it.";
   } else if (changed > 0 && end.journaled > 0) {
-    undo = " Ctrl+Z undoes the first " + std::to_string(end.journaled) + " changes.";
+    undo = " The journal could not be kept: Ctrl+Z undoes only the first " +
+           std::to_string(end.journaled) + " changes.";
   } else if (changed > 0) {
-    undo = " It cannot be undone.";
+    undo = " The journal could not be kept: it cannot be undone.";
   }
   line.text = Capitalised((outcome.stopped ? "stopped: " : "") + Joined(parts) + "." + undo);
   line.tone = !outcome.AllRight() ? OutcomeTone::kFailed
@@ -85,13 +86,12 @@ OutcomeLine PassOutcomeLine(const attrib::PassEnd& end, const FailureList& failu
 }
 
 OutcomeLine UndoOutcomeLine(const attrib::UndoOutcome& outcome,
-                            const std::filesystem::path& journal, int targetError,
-                            const FailureList& failures) {
+                            const std::filesystem::path& journal, const FailureList& failures) {
   OutcomeLine line;
   const bool stopped = outcome.status == attrib::UndoStatus::kStopped;
   if (outcome.status != attrib::UndoStatus::kDone && !stopped) {
-    line.text = "Nothing undone: " +
-                attrib::UndoProblemText(outcome, fs::EscapedText(journal.native()), targetError);
+    line.text =
+        "Nothing undone: " + attrib::UndoProblemText(outcome, fs::EscapedText(journal.native()));
     line.tone = OutcomeTone::kFailed;
     line.report = Report(line.text, {}, failures);
     return line;

@@ -27,9 +27,8 @@ struct OutcomeLine {
 
 OutcomeLine PassOutcomeLine(const attrib::PassEnd& end, const FailureList& failures);
 
-// `journal` is the undone journal's file; `targetError` why its folder could not be opened.
+// `journal` is the undone journal's file.
 OutcomeLine UndoOutcomeLine(const attrib::UndoOutcome& outcome,
-                            const std::filesystem::path& journal, int targetError,
-                            const FailureList& failures);
+                            const std::filesystem::path& journal, const FailureList& failures);
 
 }  // namespace lumaveil::ui

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "attrib/outcome_text.h"
+#include "platform/fs/own_files.h"
 
 namespace lumaveil::ui {
 namespace {
@@ -26,15 +27,22 @@ std::optional<UndoOffer> NewestUndo(const attrib::JournalStore& store) {
   const auto journals = store.Journals();
   if (journals.empty()) return std::nullopt;
   UndoOffer offer{journals.front(), {}, 0};
-  auto bytes = ReadHead(offer.journal);
+  // A journal the undo would refuse (another user's, one others may write, no regular file) is
+  // not offered; checked first, so that no FIFO is ever opened for reading.
+  if (fs::ReadOwnFile(offer.journal, attrib::kJournalBytesCap, false).problem !=
+      fs::OwnFileProblem::kNone) {
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = ReadHead(offer.journal);
   if (!bytes) return std::nullopt;
   auto read = attrib::DecodeJournal(*bytes);
   const bool counted =
       read.contents && read.contents->header.state != attrib::JournalState::kWriting;
   if (!counted && bytes->size() == kHeadBytes) {
     // The head holds neither the header whole nor the count: the records are counted.
-    bytes = attrib::ReadWholeFile(offer.journal);
-    if (!bytes) return std::nullopt;
+    fs::OwnFileRead whole = attrib::ReadJournalFile(offer.journal);
+    if (whole.problem != fs::OwnFileProblem::kNone) return std::nullopt;
+    bytes = std::move(whole.bytes);
     read = attrib::DecodeJournal(*bytes);
   }
   if (!read.contents || read.contents->header.state == attrib::JournalState::kUndone) {

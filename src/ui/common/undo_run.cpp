@@ -22,16 +22,11 @@ OutcomeLine RunUndo(const UndoOffer& offer, fs::DirectoryOpener& fileSystem,
   attrib::Attempt([&] { host.SetStopRequested(false); });
   WindowUndo watcher(host, failures);
   attrib::UndoOutcome outcome;
-  int targetError = 0;
-  attrib::Attempt([&] {
-    fs::ClearLastError();
-    outcome = attrib::UndoJournal(offer.journal, fileSystem, watcher);
-    targetError = fs::LastErrorNumber();
-  });
+  attrib::Attempt([&] { outcome = attrib::UndoJournal(offer.journal, fileSystem, watcher); });
   attrib::Attempt([&] { host.PumpEvents(); });
   attrib::Attempt([&] { host.SetStopRequested(true); });
   Lock(host, false);
-  return UndoOutcomeLine(outcome, offer.journal, targetError, failures);
+  return UndoOutcomeLine(outcome, offer.journal, failures);
 }
 
 }  // namespace lumaveil::ui

@@ -4,18 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <cerrno>
-#endif
-
 namespace lumaveil::ui {
 namespace {
-
-#ifdef _WIN32
-constexpr int kNoSuchFolder = 3;  // ERROR_PATH_NOT_FOUND
-#else
-constexpr int kNoSuchFolder = ENOENT;
-#endif
 
 attrib::PassEnd Pass(attrib::EntryTally files, attrib::EntryTally folders) {
   attrib::PassEnd end;
@@ -64,10 +54,12 @@ TEST(OutcomeLineTest, WhatTheJournalCouldNotKeepIsNotOfferedAsUndoable) {
   end.journaled = 0;
   end.journalComplete = false;
   EXPECT_EQ(PassOutcomeLine(end, FailureList()).text,
-            "4 files and 0 folders changed. It cannot be undone.");
+            "4 files and 0 folders changed. The journal could not be kept: it cannot be "
+            "undone.");
   end.journaled = 3;
   EXPECT_EQ(PassOutcomeLine(end, FailureList()).text,
-            "4 files and 0 folders changed. Ctrl+Z undoes the first 3 changes.");
+            "4 files and 0 folders changed. The journal could not be kept: Ctrl+Z undoes "
+            "only the first 3 changes.");
   end = Pass({0, 4, 0, 0}, {0, 1, 0, 0});
   EXPECT_EQ(PassOutcomeLine(end, FailureList()).text,
             "0 files and 0 folders changed, 5 already right.")
@@ -77,7 +69,7 @@ TEST(OutcomeLineTest, WhatTheJournalCouldNotKeepIsNotOfferedAsUndoable) {
 TEST(OutcomeLineTest, APassThatCouldNotBeginSaysWhy) {
   attrib::PassEnd end;
   end.target = "Z:\\nonexistent";
-  end.openError = kNoSuchFolder;
+  end.openError = {fs::Failure::kNotFound, 0};
   const OutcomeLine line = PassOutcomeLine(end, FailureList());
   EXPECT_EQ(line.text, "Nothing scanned: cannot open Z:\\nonexistent: no such folder");
   EXPECT_EQ(line.tone, OutcomeTone::kFailed);
@@ -88,14 +80,14 @@ TEST(OutcomeLineTest, AnUndoSaysWhatItRestoredAndWhatItLeftAlone) {
   outcome.status = attrib::UndoStatus::kDone;
   outcome.restored = 3;
   outcome.alreadyBack = 1;
-  EXPECT_EQ(UndoOutcomeLine(outcome, "j", 0, FailureList()).text,
+  EXPECT_EQ(UndoOutcomeLine(outcome, "j", FailureList()).text,
             "Undone: 3 restored, 1 already as before.");
-  EXPECT_EQ(UndoOutcomeLine(outcome, "j", 0, FailureList()).tone, OutcomeTone::kAllRight);
+  EXPECT_EQ(UndoOutcomeLine(outcome, "j", FailureList()).tone, OutcomeTone::kAllRight);
 
   outcome.changedSince = 2;
   FailureList failures;
   failures.Add("D:\\stick\\a", "left alone, changed since the scan");
-  const OutcomeLine left = UndoOutcomeLine(outcome, "j", 0, failures);
+  const OutcomeLine left = UndoOutcomeLine(outcome, "j", failures);
   EXPECT_EQ(left.text,
             "Undone: 3 restored, 1 already as before, 2 left alone (changed since the scan).");
   EXPECT_EQ(left.tone, OutcomeTone::kStopped);
@@ -108,7 +100,7 @@ TEST(OutcomeLineTest, AnUndoSaysWhatItRestoredAndWhatItLeftAlone) {
 
   outcome.failed = 1;
   outcome.status = attrib::UndoStatus::kStopped;
-  const OutcomeLine stopped = UndoOutcomeLine(outcome, "j", 0, FailureList());
+  const OutcomeLine stopped = UndoOutcomeLine(outcome, "j", FailureList());
   EXPECT_EQ(stopped.text,
             "Undo stopped: 3 restored, 1 already as before, 2 left alone (changed since the "
             "scan), 1 could not be restored. Ctrl+Z undoes the rest.");
@@ -118,10 +110,23 @@ TEST(OutcomeLineTest, AnUndoSaysWhatItRestoredAndWhatItLeftAlone) {
 TEST(OutcomeLineTest, AnUndoThatCouldNotBeginSaysWhy) {
   attrib::UndoOutcome outcome;
   outcome.status = attrib::UndoStatus::kBeingWritten;
-  const OutcomeLine line = UndoOutcomeLine(outcome, "journal", 0, FailureList());
+  const OutcomeLine line = UndoOutcomeLine(outcome, "journal", FailureList());
   EXPECT_EQ(line.text, "Nothing undone: a pass is still writing the journal journal: undo it "
                        "once that pass has ended");
   EXPECT_EQ(line.tone, OutcomeTone::kFailed);
+
+  // A journal the undo does not trust, or a folder that is no longer the one the pass changed,
+  // is refused in the command line's words.
+  outcome.status = attrib::UndoStatus::kTargetIsALink;
+  outcome.header.driveFormTarget = "D:\\stick";
+  EXPECT_EQ(UndoOutcomeLine(outcome, "journal", FailureList()).text,
+            "Nothing undone: refusing to undo in D:\\stick: it is a link now, not the folder the "
+            "pass changed");
+  outcome.status = attrib::UndoStatus::kNotYours;
+  outcome.journalProblem = fs::OwnFileProblem::kOthersCanWrite;
+  EXPECT_EQ(UndoOutcomeLine(outcome, "journal", FailureList()).text,
+            "Nothing undone: refusing to undo from journal: other users may write it, and only "
+            "a journal of your own, in a folder of your own that nobody else may write, is used");
 }
 
 TEST(FailureListTest, KeepsTheFirstEntriesAndCountsTheRest) {

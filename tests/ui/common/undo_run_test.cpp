@@ -3,6 +3,9 @@
 #include "ui/common/undo_run.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <fstream>
 #include <random>
@@ -35,7 +38,7 @@ class UndoRunTest : public ::testing::Test {
     attrib::AttributePass pass(*fileSystem_, host_);
     pass.SetObserver(writer.get());
     std::int32_t count = 0;
-    pass.ScanOpenFolder(fs::OpenNativeFolder(Target()), "X:\\T", count);
+    pass.ScanOpenFolder(fs::OpenNativeFolder(Target()).folder, "X:\\T", count);
     writer->Finish();
     log_.clear();
   }
@@ -95,13 +98,27 @@ TEST_F(UndoRunTest, AFileThatIsNoJournalIsNotOffered) {
   EXPECT_FALSE(NewestUndo(store_));
 }
 
+#ifndef _WIN32
+TEST_F(UndoRunTest, AJournalOthersMayRewriteOrThatIsNoFileIsNotOffered) {
+  Pass();
+  const std::filesystem::path journal = NewestUndo(store_)->journal;
+  std::filesystem::permissions(journal, std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::add);
+  EXPECT_FALSE(NewestUndo(store_)) << "its undo would refuse it";
+  std::filesystem::remove(journal);
+  // A FIFO by the newest journal's name: never opened, or the window would hang on it.
+  ASSERT_EQ(mkfifo(journal.c_str(), 0600), 0);
+  EXPECT_FALSE(NewestUndo(store_));
+}
+#endif
+
 TEST_F(UndoRunTest, AnEntryChangedSinceThePassIsListedAndLeftAlone) {
   Pass();
   attrib::testing::RecordingHost systemOnly(log_);
   systemOnly.ticked = {false, false, false, true};
   attrib::AttributePass pass(*fileSystem_, systemOnly);
   std::int32_t count = 0;
-  pass.ScanOpenFolder(fs::OpenNativeFolder(Target()), "X:\\T", count);
+  pass.ScanOpenFolder(fs::OpenNativeFolder(Target()).folder, "X:\\T", count);
 
   const OutcomeLine line = RunUndo(*NewestUndo(store_), *fileSystem_, host_, failures_);
 
