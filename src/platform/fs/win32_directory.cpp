@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/drive_form.h"
 #include "platform/fs/win32_attributes.h"
 #include "platform/fs/win32_error_mode.h"
 #include "platform/fs/win32_handle.h"
@@ -102,7 +103,7 @@ class Win32Directory : public Directory {
     std::wstring text(path, length);
     if (text.rfind(L"\\\\?\\UNC\\", 0) == 0) return true;
     if (text.rfind(L"\\\\?\\", 0) == 0) text.erase(0, 4);
-    if (text.size() < 2 || text[1] != L':') return false;
+    if (!ParseDriveHead(text)) return false;
     const UINT type = GetDriveTypeW((text.substr(0, 2) + L"\\").c_str());
     return type == DRIVE_REMOTE || type == DRIVE_REMOVABLE;
   }
