@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/text_encoding.h"
+
 namespace lumaveil::cli {
 namespace {
 
@@ -11,16 +13,7 @@ constexpr std::size_t kWidth = 79;  // fits an 80-column terminal without wrappi
 // Keeps the end of a long folder path, which says more than its start; cuts at a character.
 std::string Tail(const std::string& text, std::size_t room) {
   if (text.size() <= room) return text;
-  std::size_t from = text.size() - (room > 3 ? room - 3 : 0);
-  while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
-  return "..." + text.substr(from);
-}
-
-// Characters on screen, counting each UTF-8 sequence once.
-std::size_t Columns(const std::string& text) {
-  std::size_t columns = 0;
-  for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return columns;
+  return "..." + text.substr(text::Utf8CutAfter(text, text.size() - (room > 3 ? room - 3 : 0)));
 }
 
 }  // namespace
@@ -40,7 +33,7 @@ void ProgressLine::Update(std::uint64_t entries, const std::function<std::string
                 static_cast<unsigned long long>(entries), seconds > 0 ? entries / seconds : 0.0);
   std::string line = head;
   line += Tail(folder(), kWidth > line.size() ? kWidth - line.size() : 0);
-  const std::size_t columns = Columns(line);
+  const std::size_t columns = text::Utf8CharacterCount(line);
   // Spaces, not a terminal's erase command, so that every console shows it alike.
   if (columns < width_) line.append(width_ - columns, ' ');
   out_ << '\r' << line << std::flush;

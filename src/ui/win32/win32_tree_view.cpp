@@ -38,7 +38,7 @@ void Win32TreeView::Add(const std::optional<std::string>& relative,
     }
   }
   Node& node = storage_.emplace_back(Node{key, image, nullptr});
-  std::wstring wide_text = text::Utf8ToUtf16(text).value_or(std::wstring());
+  std::wstring wide_text = text::Utf8ToUtf16OrEmpty(text);
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent;
   insert.hInsertAfter = TVI_LAST;
