@@ -19,14 +19,14 @@ std::string Tail(const std::string& text, std::size_t room) {
 }  // namespace
 
 ProgressLine::ProgressLine(std::ostream& out, Clock clock)
-    : out_(out), clock_(std::move(clock)), start_(clock_()) {}
+    : out_(out), clock_(std::move(clock)), start_(clock_()), redraws_(kInterval) {
+  // A pass over in a quarter second leaves no line behind.
+  redraws_.Mark(start_);
+}
 
 void ProgressLine::Update(std::uint64_t entries, const std::function<std::string()>& folder) {
   const auto now = clock_();
-  if (everDrawn_ && now - drawn_ < kInterval) return;
-  if (!everDrawn_ && now - start_ < kInterval) return;
-  everDrawn_ = true;
-  drawn_ = now;
+  if (!redraws_.Allow(now)) return;
   const double seconds = std::chrono::duration<double>(now - start_).count();
   char head[64];
   std::snprintf(head, sizeof head, "%llu entries, %.0f/s  ",

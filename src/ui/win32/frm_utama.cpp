@@ -325,7 +325,7 @@ void FrmUtama::ShowFileCount(const std::string& text) {
 }
 
 void FrmUtama::PumpEvents() {
-  if (pump_gate_.Due(ui::EventPumpGate::Clock::now())) RunPendingMessages();
+  if (pump_gate_.Allow(timing::RateLimiter::Clock::now())) RunPendingMessages();
 }
 
 std::string FrmUtama::EnteredPath() {
