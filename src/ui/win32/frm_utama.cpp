@@ -99,8 +99,6 @@ FrmUtama::FrmUtama(fs::FileSystem& file_system, attrib::FolderPicker& picker,
 FrmUtama::~FrmUtama() {
   SetShortcutKeys(nullptr, nullptr);
   if (shortcut_keys_ != nullptr) DestroyAcceleratorTable(shortcut_keys_);
-  // The tree view does not own its image list.
-  if (images_ != nullptr) ImageList_Destroy(images_);
 }
 
 void FrmUtama::BuildMenus() {
@@ -124,7 +122,7 @@ void FrmUtama::BuildControls() {
   tree_ = child(WC_TREEVIEWW, L"",
                 WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
                 WS_EX_CLIENTEDGE, kTreeId);
-  SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_));
+  SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_.get()));
   SetWindowSubclass(tree_, TreeKeys, 0, 0);
   path_box_ = child(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kPathBoxId);
   const wchar_t* captions[] = {L"Archive", L"Read-Only", L"Hidden", L"System"};

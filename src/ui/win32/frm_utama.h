@@ -124,7 +124,7 @@ class FrmUtama : public BackgroundWindow,
   Font arial_title_;
   Font button_font_;
   Bitmap banner_;
-  HIMAGELIST images_ = nullptr;
+  ImageList images_;
   HMENU menu_ = nullptr;
   HACCEL shortcut_keys_ = nullptr;
   HWND tree_ = nullptr;
