@@ -21,8 +21,8 @@
 #include "attrib/journal_store.h"
 #include "attrib/journal_undo.h"
 #include "platform/fs/posix_directory.h"
-#include "platform/fs/posix_fs_test_support.h"
-#include "platform/fs/posix_slowfs_mount.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
+#include "tests/platform/fs/posix_slowfs_mount.h"
 #include "recording_host.h"
 #include "silent_undo.h"
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "cli/cli_run.h"
-#include "platform/fs/attributes_of.h"
+#include "tests/cli/cli_run.h"
+#include "tests/platform/fs/attributes_of.h"
 #include "platform/fs/native_folder.h"
 
 namespace lumaveil::cli::testing {

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <fstream>
 
-#include "cli/cli_run.h"
-#include "platform/fs/attributes_of.h"
+#include "tests/cli/cli_run.h"
+#include "tests/platform/fs/attributes_of.h"
 #include "platform/fs/native_folder.h"
-#include "platform/fs/posix_fs_test_support.h"
-#include "platform/fs/posix_slowfs_mount.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
+#include "tests/platform/fs/posix_slowfs_mount.h"
 
 namespace lumaveil::cli::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "ui/qt/app_test_support.h"
+#include "tests/ui/qt/app_test_support.h"
 #include "ui/qt/frm_utama.h"
 #include "ui/qt/outcome_line_button.h"
 

@@ -5,7 +5,7 @@
 
 #include "ui/common/outcome_layout.h"
 #include "ui/win32/outcome_report.h"
-#include "ui/win32/win32_ui_test_support.h"
+#include "tests/ui/win32/win32_ui_test_support.h"
 
 namespace lumaveil::win32 {
 namespace {
