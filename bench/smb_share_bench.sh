@@ -11,8 +11,8 @@
 #
 # RUNS timed runs of each (default 3, after one untimed pass to warm the caches); JOBS the
 # numbers of workers, "default" for lumaveil-cli's own choice (default: 1 default 16 64). Under TCG
-# the whole VM (client, server, network) shares one emulated CPU, so the absolute figures are
-# far slower than on real machines and the ratios are what to read.
+# the whole VM (client, server, network) shares one emulated CPU (run-in-vm --cpus 2 gives two),
+# so the absolute figures are far slower than on real machines and the ratios are what to read.
 set -eu
 
 cli=${1:?usage: smb_share_bench.sh LUMAVEIL_CLI [RUNS] [JOBS...]}
