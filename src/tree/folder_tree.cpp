@@ -67,29 +67,51 @@ void FolderTree::tvFolders_Expand(const std::string& key) {
   }
   path_box_.SetText(folder.Path);
 
-  std::vector<fs::Folder> children;
-  try {
-    children = fs_.SubFolders(folder);
-  } catch (const RunTimeError&) {
-    return;
+  // Opened again before its last opening was even begun: that one will find the same folders.
+  for (const Expansion& queued : pending_) {
+    if (!queued.listed && queued.folder.Path == folder.Path) return;
   }
-  for (const fs::Folder& child : children) AddSubFolders(child);
+  pending_.emplace_back().folder = std::move(folder);
 }
 
-void FolderTree::AddSubFolders(const fs::Folder& parent) {
-  std::vector<fs::Folder> folders;
-  try {
-    folders = fs_.SubFolders(parent);
-  } catch (const RunTimeError&) {
-    return;
+bool FolderTree::ContinueExpanding(const std::function<bool()>& time_is_up) {
+  while (!pending_.empty()) {
+    if (!Step(pending_.front())) pending_.pop_front();
+    if (time_is_up()) break;
   }
-  for (const fs::Folder& folder : folders) {
-    // A second expansion tries every add again; the tree's refusal of a known key is what
-    // keeps nodes from doubling, and a parent created since its own listing has no node.
-    try {
-      view_.Add(parent.Path, Relationship::Child, folder.Path, folder.Name, kClosed);
-    } catch (const RunTimeError&) {
-    }
+  return !pending_.empty();
+}
+
+bool FolderTree::Step(Expansion& expansion) {
+  if (!expansion.listed) {
+    expansion.listed = true;
+    expansion.children = SubFoldersOrNone(expansion.folder);
+    return true;
+  }
+  if (expansion.next_grandchild == expansion.grandchildren.size()) {
+    if (expansion.next_child == expansion.children.size()) return false;
+    expansion.grandchildren = SubFoldersOrNone(expansion.children[expansion.next_child++]);
+    expansion.next_grandchild = 0;
+    return true;
+  }
+  const fs::Folder& parent = expansion.children[expansion.next_child - 1];
+  const fs::Folder& folder = expansion.grandchildren[expansion.next_grandchild++];
+  // A second expansion meets every node it added before: they are passed over here rather
+  // than refused by the tree one exception at a time. A parent created since its own listing
+  // has no node, and the tree refuses that add.
+  if (view_.Contains(folder.Path)) return true;
+  try {
+    view_.Add(parent.Path, Relationship::Child, folder.Path, folder.Name, kClosed);
+  } catch (const RunTimeError&) {
+  }
+  return true;
+}
+
+std::vector<fs::Folder> FolderTree::SubFoldersOrNone(const fs::Folder& parent) {
+  try {
+    return fs_.SubFolders(parent);
+  } catch (const RunTimeError&) {
+    return {};
   }
 }
 

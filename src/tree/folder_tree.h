@@ -1,8 +1,18 @@
 // The folder tree's handlers: fill the tree with the drives at start-up, keep it one level
 // ahead of the user on each expansion, switch folder pictures, and check a clicked folder.
+//
+// An expansion can mean a listing for each of 100,000 children, so it is done in turns: the
+// handler itself does what the user sees at once (picture, path box) and queues the listings
+// and adds, which ContinueExpanding works through a slice at a time while the window's events
+// run in between. Expansions are worked through in the order they came, so the tree ends up
+// exactly as if each had run to its end inside its handler.
 #pragma once
 
+#include <cstddef>
+#include <deque>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/fs/file_system.h"
 #include "tree/error_reporter.h"
@@ -24,9 +34,16 @@ class FolderTree {
   // folders. A drive whose root cannot be listed keeps no children; nothing here throws.
   void Form_Load();
 
-  // The node `key` was opened: open-folder picture, its folder into the path box, and the
-  // sub-folders of each of its children added. Every step that fails is skipped silently.
+  // The node `key` was opened: open-folder picture and its folder into the path box at once;
+  // the sub-folders of each of its children are queued to be added by ContinueExpanding.
+  // Every step that fails is skipped silently.
   void tvFolders_Expand(const std::string& key);
+
+  // Works through the queued expansions, one listing or one add at a time, until they are done
+  // or `time_is_up` says so (asked after each, so every call gets somewhere). True while work
+  // remains.
+  bool ContinueExpanding(const std::function<bool()>& time_is_up);
+  bool Expanding() const { return !pending_.empty(); }
 
   // The node `key` was closed: back to the closed-folder picture. Nothing else changes.
   void tvFolders_Collapse(const std::string& key);
@@ -35,13 +52,28 @@ class FolderTree {
   void tvFolders_NodeClick(const std::string& key);
 
  private:
+  // What is left of one expansion: its folder's children, each listed in turn and its
+  // sub-folders added one by one.
+  struct Expansion {
+    fs::Folder folder;
+    bool listed = false;
+    std::vector<fs::Folder> children;
+    std::size_t next_child = 0;
+    std::vector<fs::Folder> grandchildren;  // of children[next_child - 1]
+    std::size_t next_grandchild = 0;
+  };
+
   void AddRootFolders(const fs::Drive& drive);
-  void AddSubFolders(const fs::Folder& parent);
+  // One listing or one add of `expansion`; false once it has nothing left to do.
+  bool Step(Expansion& expansion);
+  // Lists `parent`; nothing (and no throw) when it cannot be listed.
+  std::vector<fs::Folder> SubFoldersOrNone(const fs::Folder& parent);
 
   fs::FolderBrowser& fs_;
   TreeView& view_;
   PathBox& path_box_;
   ErrorReporter& reporter_;
+  std::deque<Expansion> pending_;
 };
 
 }  // namespace lumaveil::tree
