@@ -8,8 +8,10 @@
 //  - "big again": collapsing and expanding it once more;
 //  - "parent again": the same for the folder above, whose N nodes are all known by then.
 //
-//   DISPLAY=:99 gui_tree_bench [--folders N] [--under DIR]
-// The folders are made in a new folder under DIR (default /tmp) and removed afterwards.
+//   DISPLAY=:99 gui_tree_bench [--folders N] [--root DIR]
+// The folders are made in DIR/big. Without --root, DIR is a new folder under /tmp, removed
+// afterwards; a DIR given is kept, and a DIR/big already there is used as it is (making 100,000
+// folders can take minutes on a busy disk).
 #include <unistd.h>
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 #include "platform/fs/file_system.h"
@@ -44,6 +47,8 @@ long ResidentKilobytes() {
   }
   return -1;
 }
+
+long HeapKilobytes() { return long(mallinfo2().uordblks / 1024); }
 
 // Watches the loop while one step runs: the largest gap between ticks and the first repaint.
 class LoopWatch : public QObject {
@@ -85,8 +90,8 @@ class LoopWatch : public QObject {
   qint64 first_paint_ = -1;
 };
 
-// Runs `act` from inside the event loop and returns once the tree has stopped working (its busy
-// cursor gone) and the loop has had one more turn.
+// Runs `act` from inside the event loop and returns once the tree has added all its nodes and
+// the loop has had one more turn.
 void Measure(const char* name, lumaveil::qt::FolderTreeWidget& tree, LoopWatch& watch,
              const std::function<void()>& act) {
   QEventLoop loop;
@@ -95,15 +100,15 @@ void Measure(const char* name, lumaveil::qt::FolderTreeWidget& tree, LoopWatch& 
     act();
     auto* poll = new QTimer(&loop);
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
-      if (tree.viewport()->cursor().shape() == Qt::BusyCursor) return;
+      if (tree.Expanding()) return;
       poll->stop();
       const double done = watch.ElapsedMs();
       QTimer::singleShot(20, [&, done] {
         watch.Stop();
         std::printf("%-13s first repaint %8.1f ms, longest stall %7.1f ms, done %8.1f ms, "
-                    "resident %6ld MB\n",
+                    "resident %4ld MB, heap in use %4ld MB\n",
                     name, watch.FirstPaintMs(), watch.LongestStallMs(), done,
-                    ResidentKilobytes() / 1024);
+                    ResidentKilobytes() / 1024, HeapKilobytes() / 1024);
         loop.quit();
       });
     });
@@ -116,21 +121,24 @@ void Measure(const char* name, lumaveil::qt::FolderTreeWidget& tree, LoopWatch& 
 
 int main(int argc, char** argv) {
   int folders = 100000;
-  std::string under = "/tmp";
+  std::filesystem::path root =
+      std::filesystem::path("/tmp") / ("lumaveil-tree-bench-" + std::to_string(::getpid()));
+  bool keep = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--folders") folders = std::atoi(argv[i + 1]);
-    if (option == "--under") under = argv[i + 1];
+    if (option == "--root") root = argv[i + 1], keep = true;
   }
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     std::fprintf(stderr, "gui_tree_bench needs a display: start Xvfb :99 and set DISPLAY=:99\n");
     return 2;
   }
-  const std::filesystem::path root =
-      std::filesystem::path(under) / ("lumaveil-tree-bench-" + std::to_string(::getpid()));
+  root = std::filesystem::absolute(root);
   const std::filesystem::path big = root / "big";
-  std::filesystem::create_directories(big);
-  for (int i = 0; i < folders; ++i) std::filesystem::create_directory(big / std::to_string(i));
+  if (!std::filesystem::exists(big)) {
+    std::filesystem::create_directories(big);
+    for (int i = 0; i < folders; ++i) std::filesystem::create_directory(big / std::to_string(i));
+  }
   std::printf("%d sub-folders in %s\n", folders, big.c_str());
 
   QApplication application(argc, argv);
@@ -168,6 +176,6 @@ int main(int argc, char** argv) {
     parent->setExpanded(false);
     parent->setExpanded(true);
   });
-  std::filesystem::remove_all(root);
+  if (!keep) std::filesystem::remove_all(root);
   return 0;
 }

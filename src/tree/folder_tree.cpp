@@ -69,50 +69,55 @@ void FolderTree::tvFolders_Expand(const std::string& key) {
 
   // Opened again before its last opening was even begun: that one will find the same folders.
   for (const Expansion& queued : pending_) {
-    if (!queued.listed && queued.folder.Path == folder.Path) return;
+    if (!queued.asked && queued.folder.Path == folder.Path) return;
   }
   pending_.emplace_back().folder = std::move(folder);
 }
 
-bool FolderTree::ContinueExpanding(const std::function<bool()>& time_is_up) {
+bool FolderTree::ContinueExpanding(Clock::time_point until) {
   while (!pending_.empty()) {
-    if (!Step(pending_.front())) pending_.pop_front();
-    if (time_is_up()) break;
+    const Stepped stepped = Step(pending_.front(), until);
+    if (stepped == Stepped::kWaiting) break;
+    if (stepped == Stepped::kDone) pending_.pop_front();
+    if (Clock::now() >= until) break;
   }
   return !pending_.empty();
 }
 
-bool FolderTree::Step(Expansion& expansion) {
+FolderTree::Stepped FolderTree::Step(Expansion& expansion, Clock::time_point until) {
+  if (!expansion.asked) {
+    if (!lister_) lister_ = std::make_unique<FolderLister>(fs_);
+    lister_->Ask({expansion.folder});
+    expansion.asked = true;
+  }
   if (!expansion.listed) {
+    std::optional<std::vector<fs::Folder>> children = lister_->Take(until);
+    if (!children) return Stepped::kWaiting;
+    expansion.children = std::move(*children);
     expansion.listed = true;
-    expansion.children = SubFoldersOrNone(expansion.folder);
-    return true;
+    lister_->Ask(expansion.children);
+    return Stepped::kOn;
   }
   if (expansion.next_grandchild == expansion.grandchildren.size()) {
-    if (expansion.next_child == expansion.children.size()) return false;
-    expansion.grandchildren = SubFoldersOrNone(expansion.children[expansion.next_child++]);
+    if (expansion.next_child == expansion.children.size()) return Stepped::kDone;
+    std::optional<std::vector<fs::Folder>> grandchildren = lister_->Take(until);
+    if (!grandchildren) return Stepped::kWaiting;
+    expansion.grandchildren = std::move(*grandchildren);
     expansion.next_grandchild = 0;
-    return true;
+    ++expansion.next_child;
+    return Stepped::kOn;
   }
   const fs::Folder& parent = expansion.children[expansion.next_child - 1];
   const fs::Folder& folder = expansion.grandchildren[expansion.next_grandchild++];
   // A second expansion meets every node it added before: they are passed over here rather
   // than refused by the tree one exception at a time. A parent created since its own listing
   // has no node, and the tree refuses that add.
-  if (view_.Contains(folder.Path)) return true;
+  if (view_.Contains(folder.Path)) return Stepped::kOn;
   try {
     view_.Add(parent.Path, Relationship::Child, folder.Path, folder.Name, kClosed);
   } catch (const RunTimeError&) {
   }
-  return true;
-}
-
-std::vector<fs::Folder> FolderTree::SubFoldersOrNone(const fs::Folder& parent) {
-  try {
-    return fs_.SubFolders(parent);
-  } catch (const RunTimeError&) {
-    return {};
-  }
+  return Stepped::kOn;
 }
 
 void FolderTree::tvFolders_Collapse(const std::string& key) {

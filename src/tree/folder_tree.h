@@ -2,20 +2,22 @@
 // ahead of the user on each expansion, switch folder pictures, and check a clicked folder.
 //
 // An expansion can mean a listing for each of 100,000 children, so it is done in turns: the
-// handler itself does what the user sees at once (picture, path box) and queues the listings
-// and adds, which ContinueExpanding works through a slice at a time while the window's events
-// run in between. Expansions are worked through in the order they came, so the tree ends up
-// exactly as if each had run to its end inside its handler.
+// handler itself does what the user sees at once (picture, path box) and queues the rest; the
+// listings run on the lister's thread, and ContinueExpanding adds what they found a slice at
+// a time while the window's events run in between. Expansions are worked through in the order
+// they came, so the tree ends up as if each had run to its end inside its handler.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/fs/file_system.h"
 #include "tree/error_reporter.h"
+#include "tree/folder_lister.h"
 #include "tree/path_box.h"
 #include "tree/tree_view.h"
 
@@ -26,6 +28,9 @@ std::string NodeFolderPath(const std::string& key);
 
 class FolderTree {
  public:
+  using Clock = FolderLister::Clock;
+
+  // `file_system` takes the expansions' listings from a thread of their own.
   FolderTree(fs::FolderBrowser& file_system, TreeView& view, PathBox& path_box,
              ErrorReporter& reporter)
       : fs_(file_system), view_(view), path_box_(path_box), reporter_(reporter) {}
@@ -39,10 +44,10 @@ class FolderTree {
   // Every step that fails is skipped silently.
   void tvFolders_Expand(const std::string& key);
 
-  // Works through the queued expansions, one listing or one add at a time, until they are done
-  // or `time_is_up` says so (asked after each, so every call gets somewhere). True while work
-  // remains.
-  bool ContinueExpanding(const std::function<bool()>& time_is_up);
+  // Adds what the queued expansions' listings found, one node at a time, until they are done or
+  // `until` has passed (checked after each step, so a call that finds a listing ready gets
+  // somewhere), waiting for listings until then. True while work remains.
+  bool ContinueExpanding(Clock::time_point until);
   bool Expanding() const { return !pending_.empty(); }
 
   // The node `key` was closed: back to the closed-folder picture. Nothing else changes.
@@ -52,28 +57,30 @@ class FolderTree {
   void tvFolders_NodeClick(const std::string& key);
 
  private:
-  // What is left of one expansion: its folder's children, each listed in turn and its
-  // sub-folders added one by one.
+  // What is left of one expansion: its folder's children, each listing taken in turn and its
+  // sub-folders added one by one. Its listings are asked for once it is the oldest, so that
+  // the lister hands them back in the order they are taken.
   struct Expansion {
     fs::Folder folder;
+    bool asked = false;
     bool listed = false;
     std::vector<fs::Folder> children;
     std::size_t next_child = 0;
     std::vector<fs::Folder> grandchildren;  // of children[next_child - 1]
     std::size_t next_grandchild = 0;
   };
+  enum class Stepped { kOn, kWaiting, kDone };
 
   void AddRootFolders(const fs::Drive& drive);
-  // One listing or one add of `expansion`; false once it has nothing left to do.
-  bool Step(Expansion& expansion);
-  // Lists `parent`; nothing (and no throw) when it cannot be listed.
-  std::vector<fs::Folder> SubFoldersOrNone(const fs::Folder& parent);
+  // One listing taken or one node added.
+  Stepped Step(Expansion& expansion, Clock::time_point until);
 
   fs::FolderBrowser& fs_;
   TreeView& view_;
   PathBox& path_box_;
   ErrorReporter& reporter_;
   std::deque<Expansion> pending_;
+  std::unique_ptr<FolderLister> lister_;  // made at the first expansion
 };
 
 }  // namespace lumaveil::tree

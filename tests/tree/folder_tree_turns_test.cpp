@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "tree_fixture.h"
 
@@ -23,7 +24,7 @@ Strings Shape(const MemoryTreeView& view) {
   return lines;
 }
 
-// The standard machine with a wide folder, and a change made halfway through the turns.
+// The standard machine with a wide folder, counting the listings it makes.
 struct WideMachine : StandardMachine {
   WideMachine() {
     for (int i = 0; i < 30; ++i) {
@@ -31,62 +32,62 @@ struct WideMachine : StandardMachine {
       if (i % 3 == 0) AddFolder("C:\\Wide\\" + std::to_string(i) + "\\inner");
     }
   }
+  std::vector<fs::Folder> SubFolders(const fs::Folder& folder) override {
+    ++listings_;
+    return StandardMachine::SubFolders(folder);
+  }
+  std::atomic<int> listings_ = 0;
 };
 
-// Expands C:, then C:\Wide and C:\Windows before either has had a turn, then C:\Wide again,
-// removing one of Wide's children after `removal_after` turns; each turn ends after `slice`
-// steps.
-Strings ShapeAfterTurns(int slice, int removal_after) {
-  WideMachine machine;
-  MemoryTreeView view;
-  RecordingPathBox path_box;
-  RecordingReporter reporter;
-  tree::FolderTree tree(machine, view, path_box, reporter);
-  tree.Form_Load();
-  tree.tvFolders_Expand("C:");
-  int turns = 0;
-  auto turn = [&] {
-    int steps = 0;
-    const bool more = tree.ContinueExpanding([&] { return ++steps == slice; });
-    if (++turns == removal_after) machine.Remove("C:\\Wide\\9");
-    return more;
+constexpr auto kOneStep = tree::FolderTree::Clock::time_point::min();
+
+// The tree handlers over a wide machine, loaded.
+struct Rig {
+  Rig() { tree_.Form_Load(); }
+
+  // Expands C:, then C:\Wide and C:\Windows before either has had a turn, then C:\Wide
+  // again; each turn ends after one step (or at once when no listing is ready) or, with
+  // `whole`, once everything is done.
+  Strings ShapeAfterTurns(bool whole) {
+    const auto until = whole ? tree::FolderTree::Clock::time_point::max() : kOneStep;
+    tree_.tvFolders_Expand("C:");
+    while (tree_.ContinueExpanding(until)) {
+    }
+    tree_.tvFolders_Expand("C:\\Wide");
+    tree_.tvFolders_Expand("C:\\Windows");
+    EXPECT_TRUE(tree_.Expanding());
+    while (tree_.ContinueExpanding(until)) {
+    }
+    tree_.tvFolders_Expand("C:\\Wide");
+    while (tree_.ContinueExpanding(until)) {
+    }
+    EXPECT_FALSE(tree_.Expanding());
+    EXPECT_EQ(path_box_.text_, "C:\\Wide");
+    EXPECT_TRUE(reporter_.reports_.empty());
+    return Shape(view_);
+  }
+
+  WideMachine machine_;
+  MemoryTreeView view_;
+  RecordingPathBox path_box_;
+  RecordingReporter reporter_;
+  tree::FolderTree tree_{machine_, view_, path_box_, reporter_};
+};
+
+class TurnsTest : public ::testing::Test, protected Rig {};
+
+TEST_F(TurnsTest, OneStepAtATimeGivesTheTreeOfExpansionsRunToTheirEnd) {
+  const Strings stepped = ShapeAfterTurns(false);
+  Rig whole_run;
+  EXPECT_EQ(stepped, whole_run.ShapeAfterTurns(true));
+  const auto has = [&](const std::string& line) {
+    return std::find(stepped.begin(), stepped.end(), line) != stepped.end();
   };
-  while (turn()) {
-  }
-  tree.tvFolders_Expand("C:\\Wide");
-  tree.tvFolders_Expand("C:\\Windows");
-  EXPECT_TRUE(tree.Expanding());
-  while (turn()) {
-  }
-  tree.tvFolders_Expand("C:\\Wide");
-  while (turn()) {
-  }
-  EXPECT_FALSE(tree.Expanding());
-  EXPECT_EQ(path_box.text_, "C:\\Wide");
-  EXPECT_TRUE(reporter.reports_.empty());
-  return Shape(view);
+  EXPECT_TRUE(has("C:\\Wide\\9\\inner inner closedfolder"));
+  EXPECT_TRUE(has("C:\\Windows\\System32\\drivers drivers closedfolder"));
 }
 
-TEST(ExpansionTurnsTest, AnySlicingGivesTheTreeOfExpansionsRunToTheirEnd) {
-  const auto has = [](const Strings& shape, const std::string& line) {
-    return std::find(shape.begin(), shape.end(), line) != shape.end();
-  };
-  const Strings whole = ShapeAfterTurns(1000000, 1000000);
-  ASSERT_TRUE(has(whole, "C:\\Wide\\9\\inner inner closedfolder"));
-  ASSERT_TRUE(has(whole, "C:\\Windows\\System32\\drivers drivers closedfolder"));
-  for (int slice : {1, 2, 7}) {
-    SCOPED_TRACE(slice);
-    EXPECT_EQ(ShapeAfterTurns(slice, 1000000), whole);
-  }
-  // A folder removed once C:'s expansion has given it a node (42 one-step turns) and before
-  // C:\Wide's reaches it: its node stays, and its listing, made later, finds nothing.
-  const Strings removed = ShapeAfterTurns(1, 50);
-  EXPECT_TRUE(has(removed, "C:\\Wide\\9 9 closedfolder"));
-  EXPECT_FALSE(has(removed, "C:\\Wide\\9\\inner inner closedfolder"));
-}
-
-TEST_F(TreeTest, HandlerShowsTheOpeningAtOnceAndLeavesTheAddsToTheTurns) {
-  tree_.Form_Load();
+TEST_F(TurnsTest, HandlerShowsTheOpeningAtOnceAndLeavesTheAddsToTheTurns) {
   const std::size_t count = view_.Count();
   tree_.tvFolders_Expand("C:");
   tree_.tvFolders_Expand("C:\\Windows");
@@ -95,33 +96,39 @@ TEST_F(TreeTest, HandlerShowsTheOpeningAtOnceAndLeavesTheAddsToTheTurns) {
   EXPECT_EQ(view_.Count(), count);
   EXPECT_TRUE(tree_.Expanding());
 
-  // The first turn lists C: and so adds nothing yet; each later one adds at most one node.
-  const auto one_step = [] { return true; };
-  EXPECT_TRUE(tree_.ContinueExpanding(one_step));
-  EXPECT_EQ(view_.Count(), count);
-  std::size_t turns = 1;
-  while (tree_.ContinueExpanding(one_step)) {
-    EXPECT_LE(view_.Count(), count + turns);
+  std::size_t turns = 0;
+  while (tree_.ContinueExpanding(kOneStep)) {
     ++turns;
+    EXPECT_LE(view_.Count(), count + turns) << "one node a turn at most";
   }
-  // C:'s grandchildren first, then the expansion of C:\Windows that came after it.
+  EXPECT_TRUE(view_.Contains("C:\\Wide\\29"));
   EXPECT_TRUE(view_.Contains("C:\\Windows\\System32\\drivers"));
-  EXPECT_FALSE(tree_.ContinueExpanding(one_step)) << "nothing left";
 }
 
-TEST_F(TreeTest, ReopeningANodeBeforeItsTurnListsItOnce) {
-  tree_.Form_Load();
-  Expand("C:");
+TEST_F(TurnsTest, ReopeningANodeBeforeItsTurnListsItOnce) {
+  ExpandToTheEnd(tree_, "C:");
   machine_.AddFolder("C:\\Windows\\Fonts\\Extra");
+  const int listings = machine_.listings_;
   tree_.tvFolders_Expand("C:\\Windows");
   tree_.tvFolders_Collapse("C:\\Windows");
   tree_.tvFolders_Expand("C:\\Windows");
-  int steps = 0;
-  EXPECT_FALSE(tree_.ContinueExpanding([&] { return ++steps, false; }));
-  // One expansion: a listing of Windows, one of each of its two children, their two adds and
-  // the end; a second would have taken as many again.
-  EXPECT_EQ(steps, 6);
+  EXPECT_FALSE(tree_.ContinueExpanding(tree::FolderTree::Clock::time_point::max()));
+  EXPECT_EQ(machine_.listings_ - listings, 3) << "Windows, System32 and Fonts, once each";
   EXPECT_EQ(view_.At("C:\\Windows\\Fonts").children, Strings{"C:\\Windows\\Fonts\\Extra"});
+}
+
+TEST(TurnsEndTest, ATreeClosedWithListingsUnderWayEndsCleanly) {
+  WideMachine machine;
+  MemoryTreeView view;
+  RecordingPathBox path_box;
+  RecordingReporter reporter;
+  {
+    tree::FolderTree tree(machine, view, path_box, reporter);
+    tree.Form_Load();
+    tree.tvFolders_Expand("C:");
+    tree.ContinueExpanding(kOneStep);
+  }
+  EXPECT_EQ(path_box.text_, "C:\\");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ struct RecordingReporter : tree::ErrorReporter {
 // queued work to the end in one go.
 inline void ExpandToTheEnd(tree::FolderTree& tree, const std::string& key) {
   tree.tvFolders_Expand(key);
-  EXPECT_FALSE(tree.ContinueExpanding([] { return false; }));
+  EXPECT_FALSE(tree.ContinueExpanding(tree::FolderTree::Clock::time_point::max()));
 }
 
 class TreeTest : public ::testing::Test {

@@ -46,11 +46,13 @@ TEST_F(TreeWidgetTest, UserExpandingAndCollapsingRunsTheHandlersAndSwitchesPictu
 
   Click(tree_, Item("C:"), /*twice=*/true);
   ASSERT_TRUE(Item("C:")->isExpanded());
+  FinishExpanding(tree_);
   EXPECT_TRUE(HasExpandButton("C:\\Windows"));
   EXPECT_FALSE(HasExpandButton("C:\\Empty"));
 
   PressKey(tree_, Item("C:\\Windows"), Qt::Key_Right);
   EXPECT_TRUE(ShowsPicture("C:\\Windows", "openfolder"));
+  FinishExpanding(tree_);
   EXPECT_TRUE(HasExpandButton("C:\\Windows\\System32"));
   PressKey(tree_, Item("C:\\Windows"), Qt::Key_Left);
   EXPECT_FALSE(Item("C:\\Windows")->isExpanded());
@@ -59,14 +61,32 @@ TEST_F(TreeWidgetTest, UserExpandingAndCollapsingRunsTheHandlersAndSwitchesPictu
   const int children = Item("C:\\Windows")->childCount();
   PressKey(tree_, Item("C:"), Qt::Key_Left);
   PressKey(tree_, Item("C:"), Qt::Key_Right);
+  FinishExpanding(tree_);
   EXPECT_EQ(Item("C:\\Windows")->childCount(), children);
   EXPECT_TRUE(ShowsPicture("C:", "harddrive"));
   EXPECT_EQ(path_box_, (QStringList{"C:\\", "C:\\Windows", "C:\\"}));
   EXPECT_TRUE(boxes_.Seen().empty());
 }
 
+TEST_F(TreeWidgetTest, ExpansionAddsItsNodesInTurnsAfterItsEventUnderABusyCursor) {
+  for (int i = 0; i < 2000; ++i) machine_.AddFolder("C:\\Users\\u" + std::to_string(i));
+  Click(tree_, Item("C:"), /*twice=*/true);
+  EXPECT_EQ(path_box_, QStringList{"C:\\"}) << "the path box at once";
+  EXPECT_TRUE(tree_.Expanding());
+  EXPECT_EQ(tree_.cursor().shape(), Qt::BusyCursor);
+  EXPECT_EQ(Item("C:\\Users")->childCount(), 0) << "nothing added inside the event";
+
+  FinishExpanding(tree_);
+  EXPECT_NE(tree_.cursor().shape(), Qt::BusyCursor);
+  ASSERT_EQ(Item("C:\\Users")->childCount(), 2002);
+  EXPECT_EQ(Item("C:\\Users")->child(0)->text(0), "ana");
+  EXPECT_EQ(Item("C:\\Users")->child(2001)->text(0), "u1999");
+  EXPECT_TRUE(HasExpandButton("C:\\Windows"));
+}
+
 TEST_F(TreeWidgetTest, ExpandAllKeyOpensOnlyTheCurrentNodeInsteadOfWalkingTheDrive) {
   PressKey(tree_, Item("C:"), Qt::Key_Asterisk);
+  FinishExpanding(tree_);
 
   EXPECT_TRUE(Item("C:")->isExpanded());
   EXPECT_FALSE(Item("C:\\Windows")->isExpanded());
