@@ -135,12 +135,24 @@ TEST(FrmUtamaTreeTest, ExpandingSetsThePathBoxAddsTheLevelBelowAndSwapsPictures)
   EXPECT_FALSE(window.Nodes().Contains(key + "\\inner")) << "only the root's folders at first";
 
   HWND tree = fixture.Control(FrmUtama::kTreeId);
+  const auto cursor_over_tree = [&] {
+    SendMessageW(tree, WM_SETCURSOR, WPARAM(tree), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  const HCURSOR busy = LoadCursorW(nullptr, IDC_APPSTARTING);
   SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item("C:")));
   EXPECT_EQ(TextOf(fixture.Control(FrmUtama::kPathBoxId)), L"C:\\");
+  // The nodes come in turns after the event, under the cursor of work in the background.
+  EXPECT_TRUE(window.TreeExpanding());
+  EXPECT_FALSE(window.Nodes().Contains(key + "\\inner"));
+  EXPECT_EQ(cursor_over_tree(), busy);
+  fixture.FinishExpanding();
+  EXPECT_NE(cursor_over_tree(), busy);
   EXPECT_TRUE(window.Nodes().Contains(key + "\\inner"));
   EXPECT_EQ(window.Nodes().Image("C:"), std::string(tree::image::kHardDrive));
 
   SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item(key)));
+  fixture.FinishExpanding();
   EXPECT_EQ(TextOf(fixture.Control(FrmUtama::kPathBoxId)), root.Path());
   EXPECT_TRUE(window.Nodes().Contains(key + "\\inner\\deeper"));
   EXPECT_EQ(window.Nodes().Image(key), std::string(tree::image::kOpenFolder));
@@ -158,7 +170,9 @@ TEST(FrmUtamaTreeTest, ClickingAFolderThatWentAwayShowsTheErrorBox) {
   HWND tree = fixture.Control(FrmUtama::kTreeId);
   const std::string root_key = fs::DisplayText(root.Path());
   SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item("C:")));
+  fixture.FinishExpanding();
   SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item(root_key)));
+  fixture.FinishExpanding();
   HTREEITEM gone = window.Nodes().Item(root_key + "\\gone");
   ASSERT_NE(gone, nullptr);
   ASSERT_TRUE(RemoveDirectoryW((root.Path() + L"\\gone").c_str()));
