@@ -12,6 +12,9 @@ namespace {
 // Far enough ahead to keep the adds fed, near enough that the listings of a folder's many
 // children do not pile up in memory.
 constexpr std::size_t kListingsAhead = 1024;
+// Listings handed over together: waking the window's thread for each of 100,000 small listings
+// costs more than making them, most of all on a busy machine.
+constexpr std::size_t kListingsTogether = 32;
 
 }  // namespace
 
@@ -44,10 +47,11 @@ std::optional<std::vector<fs::Folder>> FolderLister::Take(Clock::time_point unti
   } else if (!changed_.wait_until(lock, until, ready)) {
     return std::nullopt;
   }
+  const bool was_full = done_.size() == kListingsAhead;
   std::vector<fs::Folder> listing = std::move(done_.front());
   done_.pop_front();
   lock.unlock();
-  changed_.notify_all();  // room for the next listing
+  if (was_full) changed_.notify_all();  // room for the next listing
   return listing;
 }
 
@@ -69,7 +73,7 @@ void FolderLister::Run() {
     }
     lock.lock();
     done_.push_back(std::move(listing));
-    changed_.notify_all();
+    if (done_.size() >= kListingsTogether || asked_.empty()) changed_.notify_all();
   }
 }
 

@@ -85,6 +85,9 @@ bool FolderTree::ContinueExpanding(Clock::time_point until) {
 }
 
 FolderTree::Stepped FolderTree::Step(Expansion& expansion, Clock::time_point until) {
+  // A turn never waits for the lister: the window's thread would sleep where it could handle
+  // its events, and waking it for each listing costs more than the listing.
+  if (until != Clock::time_point::max()) until = Clock::time_point::min();
   if (!expansion.asked) {
     if (!lister_) lister_ = std::make_unique<FolderLister>(fs_);
     lister_->Ask({expansion.folder});

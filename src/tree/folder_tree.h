@@ -44,9 +44,10 @@ class FolderTree {
   // Every step that fails is skipped silently.
   void tvFolders_Expand(const std::string& key);
 
-  // Adds what the queued expansions' listings found, one node at a time, until they are done or
-  // `until` has passed (checked after each step, so a call that finds a listing ready gets
-  // somewhere), waiting for listings until then. True while work remains.
+  // Adds what the queued expansions' listings found, one node at a time, until they are done,
+  // `until` has passed (checked after each step) or the next listing is not ready yet.
+  // Clock::time_point::max() waits for every listing and so does all the work. True while
+  // work remains.
   bool ContinueExpanding(Clock::time_point until);
   bool Expanding() const { return !pending_.empty(); }
 

@@ -32,9 +32,9 @@ FolderTreeWidget::FolderTreeWidget(fs::FolderBrowser& file_system, PathBoxSetter
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   header()->setStretchLastSection(false);
 
-  // A zero timer fires once the events that wait have been handled: input and repaints go
-  // between the turns.
-  turns_.setInterval(0);
+  // The timer fires once the events that wait have been handled: input and repaints go
+  // between the turns. A turn that found no listing ready comes back a millisecond later.
+  turns_.setInterval(1);
   connect(&turns_, &QTimer::timeout, this, &FolderTreeWidget::TakeTurn);
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
     handlers_->tvFolders_Expand(QtTreeView::KeyOf(item));

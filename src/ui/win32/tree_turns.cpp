@@ -31,7 +31,11 @@ void TreeTurns::Expanded() {
 }
 
 void TreeTurns::TakeTurn() {
-  if (ui::TakeExpansionTurn(handlers_)) return;
+  // Set again, the timer comes due only after every other one that fell due during the turn.
+  if (ui::TakeExpansionTurn(handlers_)) {
+    SetTimer(tree_, kTimerId, USER_TIMER_MINIMUM, nullptr);
+    return;
+  }
   KillTimer(tree_, kTimerId);
   running_ = false;
   RefreshCursor();
