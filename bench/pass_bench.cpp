@@ -113,8 +113,8 @@ bool Measure(const std::string& where, const std::string& parent, int runs, bool
               root.c_str());
   std::fflush(stdout);
   const double madeIn = Time([&] { MakeTree(root, "data"); }).wall;
-  auto check = fs::OpenNativeDirectory(root);
-  if (!check || check->ListAll().size() != kFanOut + 2) {
+  auto check = fs::OpenNativeDirectory(root).folder;
+  if (!check || check->List().entries.size() != kFanOut) {
     std::printf("%s: cannot make the tree\n", where.c_str());
     return false;
   }
@@ -140,8 +140,8 @@ bool Measure(const std::string& where, const std::string& parent, int runs, bool
       mask ^= 0x22;
       host.mask = mask;
       pass = Time([&] {
-        AttributePass(*fileSystem, host).ScanOpenFolder(fs::OpenNativeDirectory(root), "C:\\tree",
-                                                        count);
+        AttributePass(*fileSystem, host)
+            .ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", count);
       });
     };
     const auto walkJournaled = [&] {
@@ -151,7 +151,7 @@ bool Measure(const std::string& where, const std::string& parent, int runs, bool
         AttributePass pass(*fileSystem, host);
         auto writer = journals.BeginOnNative(root);
         pass.SetObserver(writer.get());
-        pass.ScanOpenFolder(fs::OpenNativeDirectory(root), "C:\\tree", count);
+        pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", count);
         writer->Finish();
       });
       count -= kTreeFiles;

@@ -4,7 +4,7 @@
 
 namespace lumaveil::fs {
 
-std::unique_ptr<Directory> OpenNativeFolder(const NativeName& path) {
+OpenedDirectory OpenNativeFolder(const NativeName& path) {
   return OpenNativeDirectory(path);
 }
 
