@@ -20,8 +20,9 @@ jobs="${LUMAVEIL_JOBS:-$(nproc)}"
 # .exe); those whose folder has no tests yet are simply absent.
 programs=(common_tests fs_tests gdi_tests progressbar_tests attrib_tests tree_tests ui_common_tests
           ui_win32_tests cli_tests)
-# The DLLs Lumaveil.exe may import: the five it is written against, and what every Windows ships.
-allowed_dlls="kernel32.dll user32.dll gdi32.dll comctl32.dll shell32.dll ole32.dll msvcrt.dll"
+# The DLLs Lumaveil.exe may import: the five it is written against, and what every Windows ships
+# (advapi32: a journal is trusted only when its owner and its folder's ACL say it is the user's).
+allowed_dlls="kernel32.dll user32.dll gdi32.dll comctl32.dll shell32.dll ole32.dll msvcrt.dll advapi32.dll"
 max_exe_bytes=$((4 * 1024 * 1024))
 
 fail() { echo "windows: $*" >&2; exit 1; }
@@ -136,7 +137,7 @@ if [ ${#built[@]} -gt 0 ] || [ -n "$differential" ] || [ -n "$lumaveil_exe" ]; t
     done
     echo "   $size bytes; imports: $(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr '\n' ' ')"
     if [ ${#problems[@]} -eq 0 ] &&
-       "$here/scripts/windows-user-run.sh" "$lumaveil_exe"; then
+       "$here/scripts/user-run.sh" "$lumaveil_exe"; then
       outcome[Lumaveil.exe]="passed (one file, GUI, user run)"
     else
       outcome[Lumaveil.exe]="FAILED ${problems[*]}"

@@ -1,5 +1,7 @@
 // What a pass tells whoever watches it entry by entry (the journal, the command line's report),
-// beyond the window's labels. Every call happens on the pass's own thread, in the pass's order.
+// beyond the window's labels. With one worker every call comes from the pass's own thread, in the
+// walk's order; with more, the calls come from the workers one at a time (never two at once), and
+// a folder's own call still follows every call for what lies beneath it.
 // A call may throw a run-time error or run out of memory: the pass then goes on as if the
 // observer had nothing to say.
 #pragma once
@@ -27,6 +29,8 @@ class PassObserver {
  public:
   virtual ~PassObserver() = default;
 
+  // The pass opened its target and is about to walk it.
+  virtual void TargetOpened(fs::Directory&) {}
   // The entry is about to get `mask` in place of `before`. False holds the write back (a dry
   // run); the entry then counts as changed. Called only when something would change.
   virtual bool BeforeWrite(const EntryPlace& place, bool isFolder,

@@ -12,6 +12,34 @@ namespace {
 constexpr int kScanIndex = 0;
 constexpr int kStopIndex = 1;
 
+// The journal first, ahead of every write, then the window's watcher.
+class JournalAndWatcher : public PassObserver {
+ public:
+  JournalAndWatcher(PassObserver* journal, PassObserver* watcher)
+      : journal_(journal), watcher_(watcher) {}
+  void TargetOpened(fs::Directory& target) override {
+    // The journal records which folder this is, so that its undo finds that very folder.
+    if (journal_) journal_->TargetOpened(target);
+  }
+  bool BeforeWrite(const EntryPlace& place, bool isFolder, const fs::EntryAttributes& before,
+                   std::uint32_t mask) override {
+    return journal_ ? journal_->BeforeWrite(place, isFolder, before, mask) : true;
+  }
+  void EntryDone(const EntryPlace& place, bool isFolder, const fs::AttributeChange& change,
+                 std::uint32_t mask) override {
+    if (journal_) Attempt([&] { journal_->EntryDone(place, isFolder, change, mask); });
+    if (watcher_) Attempt([&] { watcher_->EntryDone(place, isFolder, change, mask); });
+  }
+  void ListingFailed(const EntryPlace& place, const fs::Error& error) override {
+    if (journal_) Attempt([&] { journal_->ListingFailed(place, error); });
+    if (watcher_) Attempt([&] { watcher_->ListingFailed(place, error); });
+  }
+
+ private:
+  PassObserver* journal_;
+  PassObserver* watcher_;
+};
+
 }  // namespace
 
 bool PassesPathTest(const std::string& path) {
@@ -24,7 +52,10 @@ bool PassesPathTest(const std::string& path) {
 
 ScanCommands::ScanCommands(fs::DirectoryOpener& fileSystem, ScanHost& host,
                            std::optional<JournalStore> journals)
-    : host_(host), pass_(fileSystem, host), journals_(std::move(journals)) {}
+    : fileSystem_(fileSystem),
+      host_(host),
+      pass_(fileSystem, host),
+      journals_(std::move(journals)) {}
 
 void ScanCommands::Command1_Click(int Index) {
   if (Index == kScanIndex) {
@@ -35,6 +66,7 @@ void ScanCommands::Command1_Click(int Index) {
 }
 
 void ScanCommands::Scan() {
+  lastPass_.reset();
   Attempt([&] { TargetPath = host_.EnteredPath(); });
   if (!PassesPathTest(TargetPath)) {
     Attempt([&] { host_.ShowWarning("Path not found !", "LMV "); });
@@ -56,13 +88,27 @@ void ScanCommands::Scan() {
 void ScanCommands::MulaiCari() {
   const std::string target = TargetPath;
   std::int32_t FileCount = 0;
-  // The window has no word for a journal that could not be written; the pass runs all the same.
+  PassEnd end;
+  Attempt([&] { end.target = target; });
+  // Opened here, so that the window can say why a pass could not begin.
+  std::unique_ptr<fs::Directory> directory;
+  Attempt([&] {
+    fs::OpenedDirectory opened = fileSystem_.OpenDirectory(WithTrailingBackslash(target));
+    directory = std::move(opened.folder);
+    end.openError = opened.error;
+  });
   std::unique_ptr<JournalWriter> journal;
-  if (journals_) Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
-  pass_.SetObserver(journal.get());
-  pass_.ScanFolder(target, FileCount);
+  if (journals_ && directory) Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
+  JournalAndWatcher observer(journal.get(), watcher_);
+  pass_.SetObserver(&observer);
+  end.outcome = pass_.ScanOpenFolder(std::move(directory), target, FileCount);
   pass_.SetObserver(nullptr);
-  if (journal) Attempt([&] { journal->Finish(); });
+  if (journal) {
+    Attempt([&] { journal->FinishPass(end.outcome); });
+    end.journaled = journal->Records();
+    end.journalComplete = !end.outcome.journalIncomplete;
+  }
+  lastPass_ = std::move(end);
   Attempt([&] { host_.PumpEvents(); });
 }
 

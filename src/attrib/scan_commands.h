@@ -1,6 +1,7 @@
 // The Scan and Stop buttons (Command1(0) and Command1(1)) and the pass they start.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,15 @@ namespace lumaveil::attrib {
 // checked, not even whether the path exists.
 bool PassesPathTest(const std::string& path);
 
+// What a pass of Scan did, for the window to show once it is over.
+struct PassEnd {
+  std::string target;            // the path the pass was given
+  fs::Error openError;           // why the target could not be opened (outcome.targetOpened)
+  PassOutcome outcome;
+  std::uint64_t journaled = 0;   // changes the journal recorded, so that they can be undone
+  bool journalComplete = false;  // the journal was kept and holds every change
+};
+
 class ScanCommands {
  public:
   // Every pass that changes something is journaled in `journals` (nothing: not journaled).
@@ -25,6 +35,14 @@ class ScanCommands {
   void Command1_Click(int Index);
   // Runs one attribute pass on a private copy of TargetPath with a fresh file count.
   void MulaiCari();
+  // How many workers the passes get (see AttributePass::SetWorkers); 1 until set.
+  void SetWorkers(int workers) { pass_.SetWorkers(workers); }
+
+  // Who hears of each entry of a pass besides the journal (its BeforeWrite is not asked);
+  // nullptr for nobody. Not owned.
+  void SetWatcher(PassObserver* watcher) { watcher_ = watcher; }
+  // What the last Scan's pass did; nothing when the last Scan was refused or none ran yet.
+  const std::optional<PassEnd>& LastPass() const { return lastPass_; }
 
   // The target of the next pass; Scan and Quick Scan write it.
   std::string TargetPath;
@@ -32,9 +50,12 @@ class ScanCommands {
  private:
   void Scan();
 
+  fs::DirectoryOpener& fileSystem_;
   ScanHost& host_;
   AttributePass pass_;
   std::optional<JournalStore> journals_;
+  PassObserver* watcher_ = nullptr;
+  std::optional<PassEnd> lastPass_;
 };
 
 }  // namespace lumaveil::attrib

@@ -1,7 +1,6 @@
 #include "cli/cli_commands.h"
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "attrib/attribute_pass.h"
 #include "attrib/journal_store.h"
 #include "attrib/journal_undo.h"
+#include "attrib/outcome_text.h"
 #include "cli/progress_line.h"
 #include "lumaveil_version.h"
 #include "platform/fs/native_folder.h"
@@ -25,23 +25,6 @@ constexpr bool kDriveFormIsNative = true;
 constexpr bool kDriveFormIsNative = false;
 #endif
 
-// Error text in plain, lower-case words.
-std::string Reason(const fs::Error& error) {
-  std::string text = fs::ErrorText(error);
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' &&
-      (text.size() < 2 || !(text[1] >= 'A' && text[1] <= 'Z'))) {
-    text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  }
-  return text;
-}
-
-// Why a FOLDER could not be opened, in the words a user expects.
-std::string FolderReason(const fs::Error& error) {
-  if (error.reason == fs::Failure::kNotFound) return "no such folder";
-  if (error.reason == fs::Failure::kNotAFolder) return "not a folder";
-  return Reason(error);
-}
-
 std::string AttributeLetters(std::uint32_t bits) {
   std::string text;
   text += (bits & fs::attr::kReadOnly) ? 'R' : '-';
@@ -56,28 +39,6 @@ bool IsDriveForm(const fs::NativeName& path) {
   return path.size() >= 2 && path[1] == fs::NativeChar(':') &&
          ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'));
 }
-
-// The paths of a pass's entries as the user sees them: the FOLDER as given, then the names
-// below it, escaped.
-class PlaceText {
- public:
-  PlaceText(const fs::NativeName& target, bool backslashes)
-      : target_(fs::EscapedText(target)), separator_(backslashes ? '\\' : '/') {
-    if (!target_.empty() && target_.back() != separator_) target_ += separator_;
-  }
-  std::string Folder(const std::vector<fs::NativeName>& folders) const {
-    std::string text = target_;
-    for (const auto& folder : folders) text += fs::EscapedText(folder) + separator_;
-    return text;
-  }
-  std::string Of(const attrib::EntryPlace& place) const {
-    return Folder(place.folders) + fs::EscapedText(place.name);
-  }
-
- private:
-  std::string target_;
-  char separator_;
-};
 
 // The window of a pass without a window: the mask from the options, Stop from an interrupt.
 class CommandLineHost : public attrib::PassHost {
@@ -101,10 +62,14 @@ class CommandLineHost : public attrib::PassHost {
 // the progress line, and the journal ahead of every write.
 class PassReport : public attrib::PassObserver {
  public:
-  PassReport(const Options& options, Console& console, const PlaceText& places,
+  PassReport(const Options& options, Console& console, const attrib::PlaceText& places,
              ProgressLine* progress, attrib::PassObserver* journal)
       : options_(options), console_(console), places_(places), progress_(progress),
         journal_(journal) {}
+
+  void TargetOpened(fs::Directory& target) override {
+    if (journal_) journal_->TargetOpened(target);
+  }
 
   bool BeforeWrite(const attrib::EntryPlace& place, bool isFolder,
                    const fs::EntryAttributes& before, std::uint32_t mask) override {
@@ -121,7 +86,7 @@ class PassReport : public attrib::PassObserver {
     ++entries_;
     if (change.result == fs::AttributeChange::Result::kFailed) {
       Say(console_.err, std::string(kProgram) + "cannot change " + places_.Of(place) + ": " +
-                            Reason(change.error));
+                            attrib::ReasonText(change.error));
     } else if (change.result == fs::AttributeChange::Result::kChanged && options_.verbose) {
       Say(console_.out, places_.Of(place) + ": " + AttributeLetters(change.before.bits) +
                             " -> " + AttributeLetters(mask));
@@ -131,7 +96,8 @@ class PassReport : public attrib::PassObserver {
 
   void ListingFailed(const attrib::EntryPlace& place, const fs::Error& error) override {
     Say(console_.err,
-        std::string(kProgram) + "cannot list " + places_.Of(place) + ": " + Reason(error));
+        std::string(kProgram) + "cannot list " + places_.Of(place) + ": " +
+            attrib::ReasonText(error));
   }
 
  private:
@@ -142,7 +108,7 @@ class PassReport : public attrib::PassObserver {
 
   const Options& options_;
   Console& console_;
-  const PlaceText& places_;
+  const attrib::PlaceText& places_;
   ProgressLine* progress_;
   attrib::PassObserver* journal_;
   std::uint64_t entries_ = 0;
@@ -153,13 +119,6 @@ void Add(attrib::EntryTally& sum, const attrib::EntryTally& more) {
   sum.alreadyRight += more.alreadyRight;
   sum.failed += more.failed;
   sum.leftAlone += more.leftAlone;
-}
-
-std::string TallyText(const char* kind, const attrib::EntryTally& tally, bool dryRun) {
-  return std::string(kind) + " " + std::to_string(tally.changed) +
-         (dryRun ? " would change, " : " changed, ") + std::to_string(tally.alreadyRight) +
-         " already right, " + std::to_string(tally.failed) + " failed, " +
-         std::to_string(tally.leftAlone) + " left alone";
 }
 
 std::string Seconds(std::chrono::steady_clock::duration elapsed) {
@@ -188,11 +147,25 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
     return opened;
   }
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  // FOLDER may be a link the user chose; the journal names the folder it leads to, which its
+  // undo opens without following a link.
+  std::error_code linkError;
+  if (!error && std::filesystem::is_symlink(absolute, linkError)) {
+    std::filesystem::path real = std::filesystem::canonical(absolute, linkError);
+    if (!linkError) absolute = std::move(real);
+  }
   const fs::NativeName native = error ? folder : absolute.native();
   opened.directory = fs::OpenNativeFolder(native);
   if (opened.directory.folder && store && !dryRun) opened.journal = store->BeginOnNative(native);
   return opened;
+}
+
+// Whether `folder` is the root of the volume the system runs from, however it was named.
+bool IsSystemVolumeRoot(fs::Directory& folder) {
+  const fs::OpenedDirectory root = fs::OpenNativeFolder(fs::SystemVolumeRoot());
+  const std::optional<fs::FolderIdentity> identity = folder.Identity();
+  return root.folder && identity && root.folder->Identity() == identity;
 }
 
 int RunPasses(const Options& options, Console& console) {
@@ -210,12 +183,23 @@ int RunPasses(const Options& options, Console& console) {
     OpenedFolder opened =
         OpenFolder(folder, options.dryRun, fileSystem, fileSystemOwner, store);
     if (!opened.directory.folder) {
-      console.err << kProgram << "cannot open " << fs::EscapedText(folder) << ": "
-                  << FolderReason(opened.directory.error) << '\n';
+      console.err << kProgram
+                  << attrib::CannotOpenText(fs::EscapedText(folder), opened.directory.error)
+                  << '\n';
       unopened = true;
       continue;
     }
-    const PlaceText places(folder, kDriveFormIsNative || IsDriveForm(folder));
+    // As rm refuses /: a pass on the whole system volume is almost always a slip of the hand,
+    // and it would change every file the system has (run by an administrator, it gives the write
+    // bit back to every read-only file there).
+    if (!options.force && IsSystemVolumeRoot(*opened.directory.folder)) {
+      console.err << kProgram << "refusing to change " << fs::EscapedText(folder)
+                  << ": it is the root of the system volume, and every file of the system "
+                  << "would be changed; give --force to do it all the same\n";
+      unopened = true;
+      continue;
+    }
+    const attrib::PlaceText places(folder, kDriveFormIsNative || IsDriveForm(folder));
     CommandLineHost host(options.mask, console.stop);
     PassReport report(options, console, places, progress ? &*progress : nullptr,
                       opened.journal.get());
@@ -225,48 +209,35 @@ int RunPasses(const Options& options, Console& console) {
         fileSystem ? *fileSystem : *(unused = fs::CreateFileSystem());
     attrib::AttributePass pass(passFileSystem, host);
     pass.SetObserver(&report);
+    pass.SetWorkers(options.jobs == 0 ? attrib::AttributePass::kWorkersByStorage : options.jobs);
     std::int32_t count = 0;
-    const attrib::PassOutcome outcome =
+    attrib::PassOutcome outcome =
         pass.ScanOpenFolder(std::move(opened.directory.folder), fs::DisplayText(folder), count);
-    if (opened.journal) opened.journal->Finish();
+    if (opened.journal) opened.journal->FinishPass(outcome);
     if (progress) progress->Clear();
 
     Add(files, outcome.files);
     Add(folders, outcome.folders);
     failedListings += outcome.failedListings;
     allRight = allRight && outcome.AllRight() && !outcome.stopped;
-    const bool changedSome = outcome.files.changed + outcome.folders.changed > 0;
-    if (!options.dryRun && changedSome && (!opened.journal || !opened.journal->Complete())) {
-      const std::uint64_t recorded = opened.journal ? opened.journal->Records() : 0;
-      console.err << kProgram << "the journal could not be written: ";
-      if (recorded == 0) {
-        console.err << "this pass on " << fs::EscapedText(folder) << " cannot be undone\n";
-      } else {
-        console.err << "only the first " << recorded << " changes to " << fs::EscapedText(folder)
-                    << " can be undone\n";
-      }
-    }
+    const std::string gap = options.dryRun ? std::string() : attrib::JournalGapText(
+        fs::EscapedText(folder), outcome.files.changed + outcome.folders.changed,
+        opened.journal ? opened.journal->Records() : 0,
+        opened.journal && !outcome.journalIncomplete);
+    if (!gap.empty()) console.err << kProgram << gap << '\n';
     if (outcome.stopped) {
-      console.err << kProgram << "stopped before the end of " << fs::EscapedText(folder) << '\n';
+      console.err << kProgram << attrib::StoppedText(fs::EscapedText(folder)) << '\n';
       break;
     }
   }
 
   if (!options.quiet) {
-    std::string line = TallyText("files:", files, options.dryRun) + "; " +
-                       TallyText("folders:", folders, options.dryRun);
-    if (failedListings > 0) {
-      line += "; " + std::to_string(failedListings) + " folders could not be listed";
-    }
+    const std::string line =
+        attrib::PassCountsText(files, folders, failedListings, options.dryRun);
     console.out << line << "; " << Seconds(std::chrono::steady_clock::now() - started) << '\n';
   }
   if (unopened) return kExitUsage;
   return allRight ? kExitDone : kExitSomeFailed;
-}
-
-fs::NativeName TargetOf(const attrib::JournalHeader& header) {
-  if (header.driveFormTarget.empty()) return header.nativeTarget;
-  return fs::NativeName(header.driveFormTarget.begin(), header.driveFormTarget.end());
 }
 
 // The report of an undo: entries left alone and failures on stderr, restorations with -v. Each
@@ -275,15 +246,15 @@ class UndoReport : public attrib::UndoObserver {
  public:
   UndoReport(Console& console, bool verbose) : console_(console), verbose_(verbose) {}
   void Begin(const attrib::JournalHeader& header) override {
-    places_.emplace(TargetOf(header), kDriveFormIsNative || !header.driveFormTarget.empty());
+    places_.emplace(attrib::PlaceText::OfJournal(header));
   }
   void ChangedSince(const attrib::EntryPlace& place) override {
     console_.err << kProgram << "left alone, changed since the pass: " << places_->Of(place)
                  << '\n';
   }
   void Failed(const attrib::EntryPlace& place, const fs::Error& error) override {
-    console_.err << kProgram << "cannot restore " << places_->Of(place) << ": " << Reason(error)
-                 << '\n';
+    console_.err << kProgram << "cannot restore " << places_->Of(place) << ": "
+                 << attrib::ReasonText(error) << '\n';
   }
   void Restored(const attrib::EntryPlace& place, const attrib::JournalRecord& record) override {
     if (verbose_) {
@@ -294,7 +265,7 @@ class UndoReport : public attrib::UndoObserver {
 
  private:
   Console& console_;
-  std::optional<PlaceText> places_;
+  std::optional<attrib::PlaceText> places_;
   bool verbose_;
 };
 
@@ -317,49 +288,15 @@ int Undo(const Options& options, Console& console) {
   std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
   const attrib::UndoOutcome outcome = attrib::UndoJournal(journal, *fileSystem, report);
 
-  switch (outcome.status) {
-    case attrib::UndoStatus::kUnreadable:
-      console.err << kProgram << "cannot read the journal " << journalText << '\n';
-      return kExitUsage;
-    case attrib::UndoStatus::kOtherSystem:
-      console.err << kProgram << journalText << " is the journal of another system\n";
-      return kExitUsage;
-    case attrib::UndoStatus::kAlreadyUndone:
-      console.err << kProgram << "this pass was undone already: " << journalText << '\n';
-      return kExitUsage;
-    case attrib::UndoStatus::kBeingWritten:
-      console.err << kProgram << "a pass is still writing the journal " << journalText
-                  << ": undo it once that pass has ended\n";
-      return kExitUsage;
-    case attrib::UndoStatus::kTargetGone:
-      console.err << kProgram << "cannot open " << fs::EscapedText(TargetOf(outcome.header))
-                  << ": " << FolderReason(outcome.targetError) << '\n';
-      return kExitUsage;
-    case attrib::UndoStatus::kCannotMark:
-      console.err << kProgram << "cannot mark the journal " << journalText << " as undone"
-                  << (outcome.restored > 0 ? "" : ", so nothing was changed") << '\n';
-      return kExitUsage;
-    case attrib::UndoStatus::kDone:
-      break;
+  if (outcome.status != attrib::UndoStatus::kDone) {
+    console.err << kProgram << attrib::UndoProblemText(outcome, journalText) << '\n';
+    return kExitUsage;
   }
-  if (outcome.cutShort) {
-    console.err << kProgram << "the journal ends in the middle of a record: "
-                << "undone up to its last complete record\n";
-  }
+  if (outcome.cutShort) console.err << kProgram << attrib::CutShortText(outcome) << '\n';
   if (!options.quiet) {
-    console.out << "restored " << outcome.restored << ", already as before "
-                << outcome.alreadyBack << ", left alone (changed since the pass) "
-                << outcome.changedSince << ", failed " << outcome.failed << '\n';
+    console.out << attrib::UndoCountsText(outcome) << '\n';
   }
   return outcome.changedSince == 0 && outcome.failed == 0 ? kExitDone : kExitSomeFailed;
-}
-
-std::string LocalTime(std::int64_t seconds) {
-  const std::time_t time = static_cast<std::time_t>(seconds);
-  const std::tm* local = std::localtime(&time);
-  char text[32] = "?";
-  if (local) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
-  return text;
 }
 
 int ListJournals(Console& console) {
@@ -374,9 +311,9 @@ int ListJournals(Console& console) {
                         : listing.header.state == attrib::JournalState::kUndone  ? "undone"
                         : listing.header.state == attrib::JournalState::kWriting ? "cut short"
                                                                                  : "can be undone";
-    console.out << LocalTime(listing.header.time) << "  " << listing.records << " changed  "
-                << AttributeLetters(listing.header.mask) << "  " << state << "  "
-                << fs::EscapedText(TargetOf(listing.header)) << "  "
+    console.out << attrib::LocalTimeText(listing.header.time) << "  " << listing.records
+                << " changed  " << AttributeLetters(listing.header.mask) << "  " << state << "  "
+                << fs::EscapedText(attrib::TargetOf(listing.header)) << "  "
                 << fs::EscapedText(listing.path.native()) << '\n';
   }
   return kExitDone;

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "cli/cli_run.h"
 #include "platform/fs/attributes_of.h"
@@ -77,6 +79,55 @@ TEST_F(CliProgramTest, ExitStatusesSayWhatHappened) {
   const CliRun again = scratch_.Cli("--hidden --quiet " + Scratch::Quote(target_));
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.out, "");
+}
+
+TEST_F(CliProgramTest, JobsTakesAWholeNumberAndTheirVerboseLinesComeWhole) {
+  for (const char* bad : {"--jobs 0 ", "--jobs x ", "-j 1000 ", "-j -3 "}) {
+    EXPECT_EQ(scratch_.Cli(bad + Scratch::Quote(target_)).status, 2) << bad;
+  }
+  EXPECT_EQ(scratch_.Cli(Scratch::Quote(target_) + " --jobs").status, 2);
+  for (int f = 0; f < 8; ++f) {
+    const path folder = target_ / ("f" + std::to_string(f));
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 20; ++i) std::ofstream(folder / ("n" + std::to_string(i))) << "x";
+  }
+
+  const CliRun run = scratch_.Cli("-v -H -j 8 " + Scratch::Quote(target_));
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.out);
+  int changes = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("files:")) continue;
+    EXPECT_EQ(line.find(" -> "), line.rfind(" -> ")) << line;
+    EXPECT_TRUE(line.ends_with(" -> -H--")) << line;
+    ++changes;
+  }
+  EXPECT_EQ(changes, 3 + 1 + 8 * 21) << "every file and folder once";
+  EXPECT_NE(run.out.find("files: 163 changed"), std::string::npos) << run.out;
+  for (int f = 0; f < 8; ++f) {
+    EXPECT_EQ(Bits(target_ / ("f" + std::to_string(f)) / "n7"), attr::kHidden) << f;
+  }
+}
+
+TEST_F(CliProgramTest, TheRootOfTheSystemVolumeIsRefusedWithoutForce) {
+#ifdef _WIN32
+  const std::string root = "C:\\";
+#else
+  const std::string root = "/";
+#endif
+  const CliRun run = scratch_.Cli("-q -n " + root);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("root of the system volume"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--force"), std::string::npos) << run.err;
+  EXPECT_NE(scratch_.Cli("--help").out.find("--force"), std::string::npos);
+  EXPECT_EQ(scratch_.Cli("--undo --force").status, 2) << "--force is for a pass";
+}
+
+TEST_F(CliProgramTest, AnUndoOfAFolderIsRefused) {
+  const CliRun run = scratch_.Cli("--undo " + Scratch::Quote(target_));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
 }
 
 TEST_F(CliProgramTest, ADryRunListsWhatWouldChangeAndChangesNothing) {

@@ -1,8 +1,6 @@
 // The built lumaveil-cli on Linux alone: permission modes, a file that cannot be changed, names
 // that are not text, and listings that fail part way.
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,26 +12,17 @@
 #include "cli/cli_run.h"
 #include "platform/fs/attributes_of.h"
 #include "platform/fs/native_folder.h"
+#include "platform/fs/posix_fs_test_support.h"
 #include "platform/fs/posix_slowfs_mount.h"
 
 namespace lumaveil::cli::testing {
 namespace {
 
+using fs::testing::SetImmutable;
+
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-// Sets or clears the immutable flag; false where the file system or the process cannot.
-bool SetImmutable(const std::string& path, bool on) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  close(fd);
-  return done;
 }
 
 class PosixCliProgramTest : public ::testing::Test {
@@ -119,6 +108,87 @@ TEST_F(PosixCliProgramTest, OddNamesAreEscapedOnOneLineAndStillUndone) {
   }
 }
 
+TEST_F(PosixCliProgramTest, WhatIsNotAJournalIsRefusedWithoutHangingOrCrashing) {
+  const std::string fifo = (scratch_.Root() / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Should the program wait or read without end, the limits end it, and the test fails. (The
+  // address and thread sanitizers reserve more address space than any cap would leave them.)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  const std::string limits = "timeout -s KILL 30 ";
+#else
+  const std::string limits = "timeout -s KILL 30 prlimit --as=2000000000 ";
+#endif
+  for (const std::string& what : {fifo, std::string("/dev/zero"), target_}) {
+    const CliRun run = scratch_.Cli("--undo " + Scratch::Quote(what), limits);
+    EXPECT_EQ(run.status, 2) << what << ": " << run.err;
+    EXPECT_NE(run.err.find("refusing to undo from"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(PosixCliProgramTest, AJournalOfAnotherUserIsRefusedAndItsFileKeepsItsMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give the journal to another user";
+  // Root's file: the journal records it world-writable before the pass.
+  MakeFile("passwd", 0666);
+  ASSERT_EQ(scratch_.Cli("-R -q " + Scratch::Quote(target_)).status, 0);
+  ASSERT_EQ(ModeOf(target_ + "/passwd"), 0444u);
+  const std::filesystem::path journals = scratch_.JournalFolder();
+  const std::filesystem::path journal = std::filesystem::directory_iterator(journals)->path();
+  for (const std::filesystem::path& path : {journals, journal}) {
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  }
+
+  const CliRun undo = scratch_.Cli("--undo");
+
+  EXPECT_EQ(undo.status, 2);
+  EXPECT_NE(undo.err.find("belongs to another user"), std::string::npos) << undo.err;
+  EXPECT_EQ(ModeOf(target_ + "/passwd"), 0444u);
+}
+
+TEST_F(PosixCliProgramTest, APassThroughALinkTheUserChoseIsUndone) {
+  MakeFile("a", 0644);
+  const std::string link = (scratch_.Root() / "link").string();
+  ASSERT_EQ(symlink(target_.c_str(), link.c_str()), 0);
+  ASSERT_EQ(scratch_.Cli("-R -q " + Scratch::Quote(link)).status, 0);
+  ASSERT_EQ(ModeOf(target_ + "/a"), 0444u);
+
+  const CliRun undo = scratch_.Cli("--undo");
+
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_EQ(ModeOf(target_ + "/a"), 0644u);
+}
+
+TEST_F(PosixCliProgramTest, AnUndoRefusesATargetReplacedByALink) {
+  MakeFile("a", 0644);
+  ASSERT_EQ(scratch_.Cli("-H -q " + Scratch::Quote(target_)).status, 0);
+  const std::string moved = target_ + ".moved", other = (scratch_.Root() / "other").string();
+  ASSERT_EQ(rename(target_.c_str(), moved.c_str()), 0);
+  std::filesystem::create_directories(other);
+  ASSERT_EQ(symlink(other.c_str(), target_.c_str()), 0);
+
+  const CliRun undo = scratch_.Cli("--undo");
+
+  EXPECT_EQ(undo.status, 2);
+  EXPECT_NE(undo.err.find(target_ + ": it is a link now"), std::string::npos) << undo.err;
+}
+
+TEST_F(PosixCliProgramTest, APassWhoseJournalFolderIsALinkSaysItCannotBeUndone) {
+  const std::filesystem::path elsewhere = scratch_.Root() / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(elsewhere / "20200101T000000Z-0001.lmvj") << "someone's";
+  std::filesystem::create_directories(scratch_.JournalFolder().parent_path());
+  std::filesystem::create_directory_symlink(elsewhere, scratch_.JournalFolder());
+  MakeFile("a", 0644);
+
+  const CliRun run = scratch_.Cli("-H " + Scratch::Quote(target_));
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("the journal could not be kept: this pass on"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 // A medium that dies while a folder is read: the listing stops with EIO part way, or at once.
 // What was listed before still gets the attributes; the folder is named with the reason, and
 // the pass does not end as if it had reached everything.
@@ -156,7 +226,7 @@ TEST_F(PosixCliProgramTest, ATargetWhoseListingFailsAtOnceIsNamedAndEndsWithStat
   EXPECT_NE(run.err.find("cannot list " + mount.MountPoint() + "/: input/output error"),
             std::string::npos)
       << run.err;
-  EXPECT_NE(run.out.find("1 folders could not be listed"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("; 1 folder could not be listed; "), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -134,16 +134,24 @@ struct AttributeTarget {
 // one is asked for.
 bool AlreadyMatches(const EntryAttributes& current, const AttributeTarget& target);
 
+// The attribute word a set call sends for an entry that has `current` (Windows, and an SMB
+// client mount, which passes the word to the server): the settable bits come from `mask`, every
+// other bit the entry has stays. When that leaves no bit, NORMAL is sent, because an empty word
+// means "leave the attributes as they are".
+std::uint32_t AttributesToWrite(std::uint32_t current, std::uint32_t mask);
+
 // Called once a write is known to be needed, before anything is written; false holds it back.
 // Exceptions from the hook pass through, with nothing written.
 using BeforeWrite = std::function<bool(const EntryAttributes& before)>;
 
-// What makes a folder the one it is, whatever it is called: the device and inode on POSIX, the
-// volume serial number and file id on Windows. A folder renamed into another's place has
+// What makes a folder the one it is, whatever it is called: the device, inode and mount on POSIX
+// (a bind mount of the same folder is another way in, and leads elsewhere below), the volume
+// serial number and file id on Windows (`mount` 0). A folder renamed into another's place has
 // another identity.
 struct FolderIdentity {
   std::uint64_t volume = 0;
   std::uint64_t file = 0;
+  std::uint64_t mount = 0;
   bool operator==(const FolderIdentity&) const = default;
 };
 
@@ -178,6 +186,9 @@ class Directory {
                                            const BeforeWrite& beforeWrite) = 0;
   // Which folder this handle holds; nullopt when that cannot be asked.
   virtual std::optional<FolderIdentity> Identity() = 0;
+  // Whether each request to the folder's storage costs a round trip (a network share, a FUSE
+  // file system, a removable or remote drive), so that a pass gains by many in flight.
+  virtual bool RequestsAreRoundTrips() { return false; }
 };
 
 // Browsing by drive-form path, for the folder tree and the folder picker.

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -117,7 +118,13 @@ class PosixDirectory final : public Directory {
 
   std::optional<FolderIdentity> Identity() override {
     if (st_.st_ino == 0) return std::nullopt;
-    return FolderIdentity{static_cast<std::uint64_t>(st_.st_dev), st_.st_ino};
+    return FolderIdentity{static_cast<std::uint64_t>(st_.st_dev), st_.st_ino,
+                          mountId_.value_or(0)};
+  }
+
+  bool RequestsAreRoundTrips() override {
+    struct statfs info {};
+    return fstatfs(fd_.get(), &info) == 0 && MagicMeansRoundTrips(info.f_type);
   }
 
  private:
@@ -188,7 +195,7 @@ class PosixDirectory final : public Directory {
 
 // A path longer than PATH_MAX cannot be opened in one call; walk it a component at a time,
 // following links on the way as open() would.
-UniqueFd OpenLongPath(const std::string& path) {
+UniqueFd OpenLongPath(const std::string& path, int lastFlags) {
   UniqueFd current(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   std::size_t pos = 0;
   while (current && pos < path.size()) {
@@ -196,8 +203,9 @@ UniqueFd OpenLongPath(const std::string& path) {
     if (end == std::string::npos) end = path.size();
     if (end > pos) {
       std::string component = path.substr(pos, end - pos);
+      const bool lastComponent = path.find_first_not_of('/', end) == std::string::npos;
       current = UniqueFd(openat(current.get(), component.c_str(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC | (lastComponent ? lastFlags : 0)));
     }
     pos = end + 1;
   }
@@ -206,14 +214,15 @@ UniqueFd OpenLongPath(const std::string& path) {
 
 }  // namespace
 
-OpenedDirectory OpenNativeDirectory(const std::string& nativePath) {
+OpenedDirectory OpenNativeDirectory(const std::string& nativePath, LastLink last) {
   // An empty path names nothing, as open() says of it.
   if (nativePath.empty()) return {nullptr, SystemError(ENOENT)};
   if (nativePath.front() != '/' || nativePath.find('\0') != std::string::npos) {
     return {nullptr, {Failure::kBadName, 0}};
   }
-  UniqueFd fd(open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd && errno == ENAMETOOLONG) fd = OpenLongPath(nativePath);
+  const int lastFlags = last == LastLink::kRefuse ? O_NOFOLLOW : 0;
+  UniqueFd fd(open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | lastFlags));
+  if (!fd && errno == ENAMETOOLONG) fd = OpenLongPath(nativePath, lastFlags);
   if (!fd) return {nullptr, SystemError(errno)};
   const std::optional<std::uint64_t> mountId = MountIdOf(fd.get());
   return {std::make_unique<PosixDirectory>(std::move(fd), mountId,

@@ -4,8 +4,10 @@
 
 namespace lumaveil::fs {
 
-OpenedDirectory OpenNativeFolder(const NativeName& path) {
-  return OpenNativeDirectory(path);
+OpenedDirectory OpenNativeFolder(const NativeName& path, LastLink last) {
+  return OpenNativeDirectory(path, last);
 }
+
+NativeName SystemVolumeRoot() { return "/"; }
 
 }  // namespace lumaveil::fs

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/fs/win32_attributes.h"
@@ -92,6 +93,20 @@ class Win32Directory : public Directory {
                           (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   }
 
+  // A share reached by its UNC path, or a drive Windows calls remote or removable.
+  bool RequestsAreRoundTrips() override {
+    wchar_t path[MAX_PATH + 1] = {};
+    const DWORD length = GetFinalPathNameByHandleW(handle_.get(), path, MAX_PATH,
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length > MAX_PATH) return false;
+    std::wstring text(path, length);
+    if (text.rfind(L"\\\\?\\UNC\\", 0) == 0) return true;
+    if (text.rfind(L"\\\\?\\", 0) == 0) text.erase(0, 4);
+    if (text.size() < 2 || text[1] != L':') return false;
+    const UINT type = GetDriveTypeW((text.substr(0, 2) + L"\\").c_str());
+    return type == DRIVE_REMOTE || type == DRIVE_REMOVABLE;
+  }
+
   // Reads the listing through the handle itself, from its start on every call.
   Listing List() override {
     NoCriticalErrorDialogs quiet;
@@ -125,13 +140,15 @@ class Win32Directory : public Directory {
 
 }  // namespace
 
-OpenedDirectory OpenWin32Directory(const std::wstring& extendedPath) {
+OpenedDirectory OpenWin32Directory(const std::wstring& extendedPath, LastLink last) {
+  const DWORD reparse = last == LastLink::kRefuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
   UniqueHandle handle(CreateFileW(extendedPath.c_str(), kListAccess | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | reparse,
+                                  nullptr));
   if (!handle) return {nullptr, LastError()};
-  // The chosen folder itself may be reached through a junction.
-  const Error notAFolder = NotAFolder(handle.get(), true);
+  // The chosen folder itself may be reached through a junction, unless it must be no link.
+  const Error notAFolder = NotAFolder(handle.get(), last == LastLink::kFollow);
   if (notAFolder.Failed()) return {nullptr, notAFolder};
   return {std::make_unique<Win32Directory>(std::move(handle)), {}};
 }

@@ -7,6 +7,8 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -24,8 +27,22 @@
 
 #include "platform/fs/attributes_of.h"
 #include "platform/fs/file_system.h"
+#include "platform/fs/mountinfo.h"
 
 namespace lumaveil::fs::testing {
+
+// Sets or clears the immutable flag, which keeps even root from changing an entry; false where
+// the file system or the process cannot.
+inline bool SetImmutable(const std::string& path, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
 
 // Removes `name` below the folder `dirFd` however deep it goes and whatever modes it carries.
 inline void RemoveTree(int dirFd, const std::string& name) {
@@ -176,6 +193,32 @@ inline bool InChildAsUser(uid_t uid, const std::function<bool()>& check) {
   return InChild(
       [uid] { return setgroups(0, nullptr) == 0 && setgid(uid) == 0 && setuid(uid) == 0; },
       check);
+}
+
+// The cached pages and inodes go (as root), so what is read back comes from the disk, or from
+// the server.
+inline void DropCaches() {
+  sync();
+  if (std::FILE* f = std::fopen("/proc/sys/vm/drop_caches", "w")) {
+    std::fputs("3", f);
+    std::fclose(f);
+  }
+}
+
+// The share that run-in-vm --cifs serves and mounts: the client's mount point (empty when none
+// is mounted) and the shared folder on the server's own disk; nullopt outside such a VM.
+struct SmbShare {
+  std::string mountPoint;
+  std::string exported;
+};
+inline std::optional<SmbShare> SmbShareInVm() {
+  const char* exported = std::getenv("VMTEST_SMB_EXPORT");
+  if (!exported) return std::nullopt;
+  SmbShare share{"", exported};
+  for (const MountEntry& entry : ParseMountInfo(ReadMountInfo())) {
+    if (entry.fsType == "cifs") share.mountPoint = entry.mountPoint;
+  }
+  return share;
 }
 
 inline bool CanOpenForWriting(const std::string& path) {
