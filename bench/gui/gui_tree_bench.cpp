@@ -1,7 +1,8 @@
 // Expands a folder of very many sub-folders in the folder tree and measures what the user feels:
 // how long until the tree first repaints after the expansion, the longest stall of the event
-// loop (the largest gap between the ticks of a 5 ms timer), the time until the tree has all its
-// nodes, and the process's resident memory afterwards. Each step is timed from inside the
+// loop (the largest gap between the ticks of a 5 ms timer) with the processor time the window's
+// thread spent in it (on a busy machine a stall is longer than the work that made it), the time
+// until the tree has all its nodes, and the process's resident memory afterwards. Each step is timed from inside the
 // event loop, as a user's click would come:
 //  - "parent": expanding the folder above the big one, which gives the big one its N nodes;
 //  - "big": expanding the big folder, which lists each of its N sub-folders;
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <time.h>
 #include <string>
 
 #include "platform/fs/file_system.h"
@@ -50,6 +52,13 @@ long ResidentKilobytes() {
 
 long HeapKilobytes() { return long(mallinfo2().uordblks / 1024); }
 
+// Processor time of the calling thread.
+qint64 ThreadNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // Watches the loop while one step runs: the largest gap between ticks and the first repaint.
 class LoopWatch : public QObject {
  public:
@@ -58,19 +67,27 @@ class LoopWatch : public QObject {
     ticks_.setInterval(5);
     connect(&ticks_, &QTimer::timeout, this, [this] {
       const qint64 now = clock_.nsecsElapsed();
-      longest_ = std::max(longest_, now - last_tick_);
+      const qint64 cpu = ThreadNanoseconds();
+      if (now - last_tick_ > longest_) {
+        longest_ = now - last_tick_;
+        longest_cpu_ = cpu - last_tick_cpu_;
+      }
       last_tick_ = now;
+      last_tick_cpu_ = cpu;
     });
   }
   void Start() {
     clock_.start();
     last_tick_ = 0;
+    last_tick_cpu_ = ThreadNanoseconds();
     longest_ = 0;
+    longest_cpu_ = 0;
     first_paint_ = -1;
     ticks_.start();
   }
   void Stop() { ticks_.stop(); }
   double LongestStallMs() const { return longest_ / 1e6; }
+  double LongestStallCpuMs() const { return longest_cpu_ / 1e6; }
   double FirstPaintMs() const { return first_paint_ / 1e6; }
   double ElapsedMs() const { return clock_.nsecsElapsed() / 1e6; }
 
@@ -86,7 +103,9 @@ class LoopWatch : public QObject {
   QTimer ticks_;
   QElapsedTimer clock_;
   qint64 last_tick_ = 0;
+  qint64 last_tick_cpu_ = 0;
   qint64 longest_ = 0;
+  qint64 longest_cpu_ = 0;
   qint64 first_paint_ = -1;
 };
 
@@ -105,9 +124,10 @@ void Measure(const char* name, lumaveil::qt::FolderTreeWidget& tree, LoopWatch& 
       const double done = watch.ElapsedMs();
       QTimer::singleShot(20, [&, done] {
         watch.Stop();
-        std::printf("%-13s first repaint %8.1f ms, longest stall %7.1f ms, done %8.1f ms, "
-                    "resident %4ld MB, heap in use %4ld MB\n",
-                    name, watch.FirstPaintMs(), watch.LongestStallMs(), done,
+        std::printf("%-13s first repaint %8.1f ms, longest stall %7.1f ms (%5.1f ms busy), "
+                    "done %8.1f ms, resident %4ld MB, heap in use %4ld MB\n",
+                    name, watch.FirstPaintMs(), watch.LongestStallMs(),
+                    watch.LongestStallCpuMs(), done,
                     ResidentKilobytes() / 1024, HeapKilobytes() / 1024);
         loop.quit();
       });

@@ -1,17 +1,23 @@
 // The Windows program's main window expanding a folder of very many sub-folders, as
 // gui_tree_bench does for the Linux window: time to the tree's first repaint after the
 // expansion, the longest stall of the message loop (the largest gap between the ticks of a
-// 5 ms timer) and the time until the tree has all its nodes (its busy cursor gone). Steps:
+// 5 ms timer; timer messages come last, so input and paint waited no longer) with the processor
+// time the window's thread spent in it, and the time until the tree has all its nodes (its busy
+// cursor gone). Steps:
 // "parent" gives the big folder its N nodes, "big" lists each of them, "big again" collapses
 // and expands it once more.
 //
-//   wine win32_tree_bench.exe [--folders N]
-// The folders are made under C:\ and removed afterwards.
+//   wine win32_tree_bench.exe [--folders N] [--root DIR]
+// The folders are made in DIR\big. Without --root, DIR is a new folder under C:\, removed
+// afterwards; a DIR given (a folder of C:\ itself) is kept, and a DIR\big already there is used
+// as it is: Wine makes folders slowly, and 100,000 of them are quicker made beforehand in the
+// prefix's drive_c with `seq 0 99999 | xargs mkdir`.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "common/text_encoding.h"
 #include "ui/win32/frm_utama.h"
 #include "ui/win32/desktop_drawing.h"
 #include "ui/win32/message_pump.h"
@@ -24,9 +30,18 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Processor time of the calling thread, in 100 ns units.
+long long ThreadTime() {
+  FILETIME created, exited, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  const auto value = [](FILETIME t) { return (long long)t.dwHighDateTime << 32 | t.dwLowDateTime; };
+  return value(kernel) + value(user);
+}
+
 struct Watch {
   Clock::time_point start, last_tick, first_paint;
   Clock::duration longest{};
+  long long last_tick_cpu = 0, longest_cpu = 0;
   bool painted = false;
 } watch;
 
@@ -41,8 +56,13 @@ LRESULT CALLBACK SeePaints(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   const Clock::time_point now = Clock::now();
-  if (now - watch.last_tick > watch.longest) watch.longest = now - watch.last_tick;
+  const long long cpu = ThreadTime();
+  if (now - watch.last_tick > watch.longest) {
+    watch.longest = now - watch.last_tick;
+    watch.longest_cpu = cpu - watch.last_tick_cpu;
+  }
   watch.last_tick = now;
+  watch.last_tick_cpu = cpu;
 }
 
 bool Busy(HWND tree) {
@@ -55,6 +75,7 @@ template <typename Act>
 void Measure(const char* name, HWND tree, Act act) {
   watch = Watch{};
   watch.start = watch.last_tick = Clock::now();
+  watch.last_tick_cpu = ThreadTime();
   const UINT_PTR ticks = SetTimer(nullptr, 0, 5, Tick);
   act();
   MSG message;
@@ -68,8 +89,10 @@ void Measure(const char* name, HWND tree, Act act) {
   const Clock::time_point until = Clock::now() + std::chrono::milliseconds(30);
   while (Clock::now() < until) win32::RunPendingMessages();
   KillTimer(nullptr, ticks);
-  std::printf("%-10s first repaint %8.1f ms, longest stall %7.1f ms, done %8.1f ms\n", name,
-              Ms(watch.first_paint - watch.start), Ms(watch.longest), done);
+  std::printf("%-10s first repaint %8.1f ms, longest stall %7.1f ms (%5.1f ms busy), "
+              "done %8.1f ms\n",
+              name, Ms(watch.first_paint - watch.start), Ms(watch.longest),
+              watch.longest_cpu / 1e4, done);
   std::fflush(stdout);
 }
 
@@ -77,18 +100,21 @@ void Measure(const char* name, HWND tree, Act act) {
 
 int main(int argc, char** argv) {
   int folders = 100000;
+  std::wstring root = L"C:\\lumaveil-tree-bench-" + std::to_wstring(GetCurrentProcessId());
+  bool keep = false;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::string(argv[i]) == "--folders") folders = std::atoi(argv[i + 1]);
+    const std::string option = argv[i];
+    if (option == "--folders") folders = std::atoi(argv[i + 1]);
+    if (option == "--root") root = text::Utf8ToUtf16(argv[i + 1]).value_or(root), keep = true;
   }
-  const std::wstring root = L"C:\\lumaveil-tree-bench-" + std::to_wstring(GetCurrentProcessId());
   const std::wstring big = root + L"\\big";
   CreateDirectoryW(root.c_str(), nullptr);
-  CreateDirectoryW(big.c_str(), nullptr);
-  for (int i = 0; i < folders; ++i) {
-    CreateDirectoryW((big + L"\\" + std::to_wstring(i)).c_str(), nullptr);
+  if (CreateDirectoryW(big.c_str(), nullptr)) {
+    for (int i = 0; i < folders; ++i) {
+      CreateDirectoryW((big + L"\\" + std::to_wstring(i)).c_str(), nullptr);
+    }
   }
-  std::printf("%d sub-folders in C:\\lumaveil-tree-bench-%lu\\big\n", folders,
-              GetCurrentProcessId());
+  std::printf("sub-folders in %s\n", fs::DisplayText(big).c_str());
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
@@ -123,6 +149,7 @@ int main(int argc, char** argv) {
     });
     DestroyWindow(window.hwnd());
   }
+  if (keep) return 0;
   for (int i = 0; i < folders; ++i) RemoveDirectoryW((big + L"\\" + std::to_wstring(i)).c_str());
   RemoveDirectoryW(big.c_str());
   RemoveDirectoryW(root.c_str());

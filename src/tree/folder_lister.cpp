@@ -39,19 +39,37 @@ void FolderLister::Ask(std::vector<fs::Folder> folders) {
   changed_.notify_all();
 }
 
-std::optional<std::vector<fs::Folder>> FolderLister::Take(Clock::time_point until) {
-  std::unique_lock lock(mutex_);
-  const auto ready = [this] { return !done_.empty(); };
-  if (until == Clock::time_point::max()) {
-    changed_.wait(lock, ready);
-  } else if (!changed_.wait_until(lock, until, ready)) {
-    return std::nullopt;
+std::optional<std::vector<fs::Folder>> FolderLister::TakeReady() {
+  if (taken_.empty()) {
+    // A lock that cannot be had at once is the lister's, for a moment: the next turn finds the
+    // listing instead of this one waiting for it.
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return std::nullopt;
+    Collect(lock);
   }
-  const bool was_full = done_.size() == kListingsAhead;
-  std::vector<fs::Folder> listing = std::move(done_.front());
-  done_.pop_front();
+  if (taken_.empty()) return std::nullopt;
+  return Next();
+}
+
+std::vector<fs::Folder> FolderLister::Take() {
+  if (taken_.empty()) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !done_.empty(); });
+    Collect(lock);
+  }
+  return Next();
+}
+
+void FolderLister::Collect(std::unique_lock<std::mutex>& lock) {
+  const bool was_full = done_.size() >= kListingsAhead;
+  taken_.swap(done_);
   lock.unlock();
-  if (was_full) changed_.notify_all();  // room for the next listing
+  if (was_full) changed_.notify_all();  // room for the next listings
+}
+
+std::vector<fs::Folder> FolderLister::Next() {
+  std::vector<fs::Folder> listing = std::move(taken_.front());
+  taken_.pop_front();
   return listing;
 }
 

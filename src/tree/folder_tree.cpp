@@ -75,26 +75,35 @@ void FolderTree::tvFolders_Expand(const std::string& key) {
 }
 
 bool FolderTree::ContinueExpanding(Clock::time_point until) {
+  // A turn never waits for the lister: the window's thread would sleep where it could handle
+  // its events.
+  const bool wait = until == Clock::time_point::max();
+  awaits_listing_ = false;
   while (!pending_.empty()) {
-    const Stepped stepped = Step(pending_.front(), until);
-    if (stepped == Stepped::kWaiting) break;
+    const Stepped stepped = Step(pending_.front(), wait);
+    if (stepped == Stepped::kWaiting) {
+      awaits_listing_ = true;
+      break;
+    }
     if (stepped == Stepped::kDone) pending_.pop_front();
     if (Clock::now() >= until) break;
   }
   return !pending_.empty();
 }
 
-FolderTree::Stepped FolderTree::Step(Expansion& expansion, Clock::time_point until) {
-  // A turn never waits for the lister: the window's thread would sleep where it could handle
-  // its events, and waking it for each listing costs more than the listing.
-  if (until != Clock::time_point::max()) until = Clock::time_point::min();
+std::optional<std::vector<fs::Folder>> FolderTree::TakeListing(bool wait) {
+  if (wait) return lister_->Take();
+  return lister_->TakeReady();
+}
+
+FolderTree::Stepped FolderTree::Step(Expansion& expansion, bool wait) {
   if (!expansion.asked) {
     if (!lister_) lister_ = std::make_unique<FolderLister>(fs_);
     lister_->Ask({expansion.folder});
     expansion.asked = true;
   }
   if (!expansion.listed) {
-    std::optional<std::vector<fs::Folder>> children = lister_->Take(until);
+    std::optional<std::vector<fs::Folder>> children = TakeListing(wait);
     if (!children) return Stepped::kWaiting;
     expansion.children = std::move(*children);
     expansion.listed = true;
@@ -103,7 +112,7 @@ FolderTree::Stepped FolderTree::Step(Expansion& expansion, Clock::time_point unt
   }
   if (expansion.next_grandchild == expansion.grandchildren.size()) {
     if (expansion.next_child == expansion.children.size()) return Stepped::kDone;
-    std::optional<std::vector<fs::Folder>> grandchildren = lister_->Take(until);
+    std::optional<std::vector<fs::Folder>> grandchildren = TakeListing(wait);
     if (!grandchildren) return Stepped::kWaiting;
     expansion.grandchildren = std::move(*grandchildren);
     expansion.next_grandchild = 0;

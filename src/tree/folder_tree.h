@@ -28,7 +28,7 @@ std::string NodeFolderPath(const std::string& key);
 
 class FolderTree {
  public:
-  using Clock = FolderLister::Clock;
+  using Clock = std::chrono::steady_clock;
 
   // `file_system` takes the expansions' listings from a thread of their own.
   FolderTree(fs::FolderBrowser& file_system, TreeView& view, PathBox& path_box,
@@ -45,11 +45,14 @@ class FolderTree {
   void tvFolders_Expand(const std::string& key);
 
   // Adds what the queued expansions' listings found, one node at a time, until they are done,
-  // `until` has passed (checked after each step) or the next listing is not ready yet.
-  // Clock::time_point::max() waits for every listing and so does all the work. True while
-  // work remains.
+  // `until` has passed (checked after each step) or the next listing is not made yet: a turn
+  // never waits for the lister. Clock::time_point::max() waits for every listing and so does
+  // all the work. True while work remains.
   bool ContinueExpanding(Clock::time_point until);
   bool Expanding() const { return !pending_.empty(); }
+  // Whether the last turn ended on a listing the lister has not made yet: the next is worth
+  // taking only once the lister has had a moment.
+  bool AwaitsListing() const { return awaits_listing_; }
 
   // The node `key` was closed: back to the closed-folder picture. Nothing else changes.
   void tvFolders_Collapse(const std::string& key);
@@ -73,8 +76,9 @@ class FolderTree {
   enum class Stepped { kOn, kWaiting, kDone };
 
   void AddRootFolders(const fs::Drive& drive);
-  // One listing taken or one node added.
-  Stepped Step(Expansion& expansion, Clock::time_point until);
+  // One listing taken (waited for when `wait`) or one node added.
+  Stepped Step(Expansion& expansion, bool wait);
+  std::optional<std::vector<fs::Folder>> TakeListing(bool wait);
 
   fs::FolderBrowser& fs_;
   TreeView& view_;
@@ -82,6 +86,7 @@ class FolderTree {
   ErrorReporter& reporter_;
   std::deque<Expansion> pending_;
   std::unique_ptr<FolderLister> lister_;  // made at the first expansion
+  bool awaits_listing_ = false;
 };
 
 }  // namespace lumaveil::tree

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "tree_fixture.h"
 
@@ -115,6 +118,53 @@ TEST_F(TurnsTest, ReopeningANodeBeforeItsTurnListsItOnce) {
   EXPECT_FALSE(tree_.ContinueExpanding(tree::FolderTree::Clock::time_point::max()));
   EXPECT_EQ(machine_.listings_ - listings, 3) << "Windows, System32 and Fonts, once each";
   EXPECT_EQ(view_.At("C:\\Windows\\Fonts").children, Strings{"C:\\Windows\\Fonts\\Extra"});
+}
+
+// The standard machine whose listing of one folder holds until the test lets it go (or a minute
+// has passed, so that a turn that waits for it fails instead of hanging).
+struct HeldMachine : StandardMachine {
+  explicit HeldMachine(std::string held) : held_(std::move(held)) {}
+  std::vector<fs::Folder> SubFolders(const fs::Folder& folder) override {
+    if (folder.Path == held_) {
+      std::unique_lock lock(mutex_);
+      released_.wait_for(lock, std::chrono::minutes(1), [this] { return let_go_; });
+    }
+    return StandardMachine::SubFolders(folder);
+  }
+  void LetGo() {
+    {
+      std::lock_guard lock(mutex_);
+      let_go_ = true;
+    }
+    released_.notify_all();
+  }
+
+  const std::string held_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool let_go_ = false;
+};
+
+TEST(TurnsWaitTest, ATurnEndsOnAListingUnderWayInsteadOfWaitingForIt) {
+  HeldMachine machine("C:\\Windows");
+  MemoryTreeView view;
+  RecordingPathBox path_box;
+  RecordingReporter reporter;
+  tree::FolderTree tree(machine, view, path_box, reporter);
+  tree.Form_Load();
+  tree.tvFolders_Expand("C:");
+
+  const auto until = tree::FolderTree::Clock::now() + std::chrono::seconds(30);
+  EXPECT_TRUE(tree.ContinueExpanding(until));
+  EXPECT_LT(tree::FolderTree::Clock::now(), until) << "the turn waited for the held listing";
+  EXPECT_TRUE(tree.AwaitsListing());
+  EXPECT_FALSE(view.Contains("C:\\Windows\\System32"));
+
+  machine.LetGo();
+  EXPECT_FALSE(tree.ContinueExpanding(tree::FolderTree::Clock::time_point::max()));
+  EXPECT_FALSE(tree.AwaitsListing());
+  EXPECT_TRUE(view.Contains("C:\\Windows\\System32"));
+  EXPECT_TRUE(view.Contains("C:\\Users\\ana"));
 }
 
 TEST(TurnsEndTest, ATreeClosedWithListingsUnderWayEndsCleanly) {

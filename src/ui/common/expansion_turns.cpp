@@ -2,8 +2,11 @@
 
 namespace lumaveil::ui {
 
-bool TakeExpansionTurn(tree::FolderTree& tree) {
-  return tree.ContinueExpanding(tree::FolderTree::Clock::now() + kExpansionSlice);
+NextTurn TakeExpansionTurn(tree::FolderTree& tree) {
+  if (!tree.ContinueExpanding(tree::FolderTree::Clock::now() + kExpansionSlice)) {
+    return NextTurn::kNone;
+  }
+  return tree.AwaitsListing() ? NextTurn::kLater : NextTurn::kSoon;
 }
 
 }  // namespace lumaveil::ui

@@ -33,8 +33,7 @@ FolderTreeWidget::FolderTreeWidget(fs::FolderBrowser& file_system, PathBoxSetter
   header()->setStretchLastSection(false);
 
   // The timer fires once the events that wait have been handled: input and repaints go
-  // between the turns. A turn that found no listing ready comes back a millisecond later.
-  turns_.setInterval(1);
+  // between the turns.
   connect(&turns_, &QTimer::timeout, this, &FolderTreeWidget::TakeTurn);
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
     handlers_->tvFolders_Expand(QtTreeView::KeyOf(item));
@@ -42,7 +41,7 @@ FolderTreeWidget::FolderTreeWidget(fs::FolderBrowser& file_system, PathBoxSetter
     // and the window repaints before anything more holds it up.
     if (handlers_->Expanding() && !turns_.isActive()) {
       setCursor(Qt::BusyCursor);
-      turns_.start();
+      turns_.start(0);
     }
   });
   connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
@@ -60,9 +59,18 @@ FolderTreeWidget::~FolderTreeWidget() = default;
 void FolderTreeWidget::Form_Load() { handlers_->Form_Load(); }
 
 void FolderTreeWidget::TakeTurn() {
-  if (ui::TakeExpansionTurn(*handlers_)) return;
-  turns_.stop();
-  unsetCursor();
+  switch (ui::TakeExpansionTurn(*handlers_)) {
+    case ui::NextTurn::kSoon:
+      turns_.setInterval(0);
+      return;
+    case ui::NextTurn::kLater:
+      turns_.setInterval(ui::kListingPause);
+      return;
+    case ui::NextTurn::kNone:
+      turns_.stop();
+      unsetCursor();
+      return;
+  }
 }
 
 void FolderTreeWidget::keyPressEvent(QKeyEvent* event) {

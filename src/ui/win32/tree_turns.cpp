@@ -24,22 +24,37 @@ TreeTurns::~TreeTurns() {
 
 void TreeTurns::Expanded() {
   if (running_ || !handlers_.Expanding()) return;
-  // The shortest period there is: the turn itself, not the timer, sets the pace.
-  SetTimer(tree_, kTimerId, USER_TIMER_MINIMUM, nullptr);
   running_ = true;
   RefreshCursor();
+  // Not inside the event: the control repaints the node it has just opened first.
+  NextTurnAfter(USER_TIMER_MINIMUM);
 }
 
 void TreeTurns::TakeTurn() {
-  // Set again, the timer comes due only after every other one that fell due during the turn.
-  if (ui::TakeExpansionTurn(handlers_)) {
-    SetTimer(tree_, kTimerId, USER_TIMER_MINIMUM, nullptr);
-    return;
-  }
   KillTimer(tree_, kTimerId);
-  running_ = false;
-  RefreshCursor();
+  switch (ui::TakeExpansionTurn(handlers_)) {
+    case ui::NextTurn::kSoon:
+      NextTurnSoon();
+      return;
+    case ui::NextTurn::kLater:
+      NextTurnAfter(UINT(ui::kListingPause.count()));
+      return;
+    case ui::NextTurn::kNone:
+      running_ = false;
+      RefreshCursor();
+      return;
+  }
 }
+
+void TreeTurns::NextTurnSoon() {
+  // The timers that fell due meanwhile count too: the file label of a pass repaints by one.
+  if (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER)) != 0 ||
+      !PostMessageW(tree_, kTurnMessage, 0, 0)) {
+    NextTurnAfter(USER_TIMER_MINIMUM);
+  }
+}
+
+void TreeTurns::NextTurnAfter(UINT milliseconds) { SetTimer(tree_, kTimerId, milliseconds, nullptr); }
 
 void TreeTurns::RefreshCursor() {
   POINT at{};
@@ -50,8 +65,8 @@ void TreeTurns::RefreshCursor() {
 LRESULT CALLBACK TreeTurns::TreeMessages(HWND tree, UINT message, WPARAM wparam, LPARAM lparam,
                                          UINT_PTR, DWORD_PTR self) {
   auto& turns = *reinterpret_cast<TreeTurns*>(self);
-  if (message == WM_TIMER && wparam == kTimerId) {
-    turns.TakeTurn();
+  if ((message == WM_TIMER && wparam == kTimerId) || message == kTurnMessage) {
+    if (turns.running_) turns.TakeTurn();
     return 0;
   }
   if (message == WM_SETCURSOR && turns.running_ && LOWORD(lparam) == HTCLIENT) {
