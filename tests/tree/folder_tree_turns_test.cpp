@@ -123,9 +123,8 @@ TEST_F(TurnsTest, ReopeningANodeBeforeItsTurnListsItOnce) {
 // The standard machine whose listing of one folder holds until the test lets it go (or a minute
 // has passed, so that a turn that waits for it fails instead of hanging).
 struct HeldMachine : StandardMachine {
-  explicit HeldMachine(std::string held) : held_(std::move(held)) {}
   std::vector<fs::Folder> SubFolders(const fs::Folder& folder) override {
-    if (folder.Path == held_) {
+    if (folder.Path == "C:\\Windows") {
       std::unique_lock lock(mutex_);
       released_.wait_for(lock, std::chrono::minutes(1), [this] { return let_go_; });
     }
@@ -139,17 +138,23 @@ struct HeldMachine : StandardMachine {
     released_.notify_all();
   }
 
-  const std::string held_;
   std::mutex mutex_;
   std::condition_variable released_;
   bool let_go_ = false;
 };
 
-TEST(TurnsWaitTest, ATurnEndsOnAListingUnderWayInsteadOfWaitingForIt) {
-  HeldMachine machine("C:\\Windows");
+// What a tree's handlers work with, apart from the handlers, which a test may end first.
+template <typename Machine>
+struct Surroundings {
+  Machine machine;
   MemoryTreeView view;
   RecordingPathBox path_box;
   RecordingReporter reporter;
+};
+
+TEST(TurnsWaitTest, ATurnEndsOnAListingUnderWayInsteadOfWaitingForIt) {
+  Surroundings<HeldMachine> around;
+  auto& [machine, view, path_box, reporter] = around;
   tree::FolderTree tree(machine, view, path_box, reporter);
   tree.Form_Load();
   tree.tvFolders_Expand("C:");
@@ -168,10 +173,8 @@ TEST(TurnsWaitTest, ATurnEndsOnAListingUnderWayInsteadOfWaitingForIt) {
 }
 
 TEST(TurnsEndTest, ATreeClosedWithListingsUnderWayEndsCleanly) {
-  WideMachine machine;
-  MemoryTreeView view;
-  RecordingPathBox path_box;
-  RecordingReporter reporter;
+  Surroundings<WideMachine> around;
+  auto& [machine, view, path_box, reporter] = around;
   {
     tree::FolderTree tree(machine, view, path_box, reporter);
     tree.Form_Load();
