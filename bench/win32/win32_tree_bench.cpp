@@ -1,9 +1,10 @@
 // The Windows program's main window expanding a folder of very many sub-folders, as
 // gui_tree_bench does for the Linux window: time to the tree's first repaint after the
-// expansion, the longest stall of the message loop (the largest gap between the ticks of a
-// 5 ms timer; timer messages come last, so input and paint waited no longer) with the processor
-// time the window's thread spent in it, and the time until the tree has all its nodes (its busy
-// cursor gone). Steps:
+// expansion, the longest stall of the message loop (the largest gap between the handling of the
+// messages another thread posts to the window's every 5 ms) with the processor time the window's
+// thread spent in it, and the time until the tree has all its nodes (its busy cursor gone). The
+// ticks are posted rather than a timer's, because a timer that is always due would make each turn
+// of the tree yield to it, which the program's own window does not meet. Steps:
 // "parent" gives the big folder its N nodes, "big" lists each of them, "big again" collapses
 // and expands it once more.
 //
@@ -12,10 +13,12 @@
 // afterwards; a DIR given (a folder of C:\ itself) is kept, and a DIR\big already there is used
 // as it is: Wine makes folders slowly, and 100,000 of them are quicker made beforehand in the
 // prefix's drive_c with `seq 0 99999 | xargs mkdir`.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "common/text_encoding.h"
 #include "ui/win32/frm_utama.h"
@@ -42,6 +45,7 @@ struct Watch {
   Clock::time_point start, last_tick, first_paint;
   Clock::duration longest{};
   long long last_tick_cpu = 0, longest_cpu = 0;
+  double done = 0;
   bool painted = false;
 } watch;
 
@@ -54,7 +58,9 @@ LRESULT CALLBACK SeePaints(HWND window, UINT message, WPARAM wparam, LPARAM lpar
   return DefSubclassProc(window, message, wparam, lparam);
 }
 
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+constexpr UINT kTick = WM_APP + 1;
+
+void Tick() {
   const Clock::time_point now = Clock::now();
   const long long cpu = ThreadTime();
   if (now - watch.last_tick > watch.longest) {
@@ -70,29 +76,60 @@ bool Busy(HWND tree) {
   return GetCursor() == LoadCursorW(nullptr, IDC_APPSTARTING);
 }
 
+// Posts a tick to the window's thread every 5 ms while it lives.
+class Ticker {
+ public:
+  Ticker() : window_thread_(GetCurrentThreadId()), thread_([this] { Run(); }) {}
+  ~Ticker() {
+    running_ = false;
+    thread_.join();
+  }
+
+ private:
+  void Run() {
+    while (running_) {
+      PostThreadMessageW(window_thread_, kTick, 0, 0);
+      Sleep(5);
+    }
+  }
+  const DWORD window_thread_;
+  std::atomic<bool> running_ = true;
+  std::thread thread_;
+};
+
+void Handle(const MSG& message) {
+  if (message.hwnd == nullptr && message.message == kTick) return Tick();
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
 // Runs `act` from the message loop's side and the loop until the tree is done with it.
 template <typename Act>
 void Measure(const char* name, HWND tree, Act act) {
   watch = Watch{};
   watch.start = watch.last_tick = Clock::now();
   watch.last_tick_cpu = ThreadTime();
-  const UINT_PTR ticks = SetTimer(nullptr, 0, 5, Tick);
-  act();
   MSG message;
-  while (Busy(tree) || !watch.painted) {
-    if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+  {
+    Ticker ticks;
+    act();
+    while (Busy(tree) || !watch.painted) {
+      if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+      Handle(message);
+    }
+    watch.done = Ms(Clock::now() - watch.start);
+    // One more stretch of the loop, so that a stall at the very end is seen too.
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(30);
+    while (Clock::now() < until) {
+      if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) Handle(message);
+    }
   }
-  const double done = Ms(Clock::now() - watch.start);
-  // One more stretch of the loop, so that a stall at the very end is seen too.
-  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(30);
-  while (Clock::now() < until) win32::RunPendingMessages();
-  KillTimer(nullptr, ticks);
+  while (PeekMessageW(&message, nullptr, kTick, kTick, PM_REMOVE)) {
+  }
   std::printf("%-10s first repaint %8.1f ms, longest stall %7.1f ms (%5.1f ms busy), "
               "done %8.1f ms\n",
               name, Ms(watch.first_paint - watch.start), Ms(watch.longest),
-              watch.longest_cpu / 1e4, done);
+              watch.longest_cpu / 1e4, watch.done);
   std::fflush(stdout);
 }
 
