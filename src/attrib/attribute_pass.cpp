@@ -38,6 +38,7 @@ PassOutcome AttributePass::ScanOpenFolder(std::unique_ptr<fs::Directory> directo
     if (directory && workers_ == kWorkersWhereRoundTrips) {
       workers = directory->RequestsAreRoundTrips() ? WorkersFor(*directory) : 1;
     }
+    workers = WorkersWithin(handleBudget_, workers);
     if (directory && workers > 1) {
       return RunPooledPass(std::move(directory), WithTrailingBackslash(folder),
                            {host_, observer_, handleBudget_, workers}, FileCount);
@@ -51,7 +52,8 @@ PassOutcome AttributePass::ScanOpenFolder(std::unique_ptr<fs::Directory> directo
           .outcome = outcome,
           .position = {{}, {}, WithTrailingBackslash(folder)},
           .lastFolderId = lastFolderId,
-          .handOff = {},
+          .root = nullptr,
+          .handOn = nullptr,
           .stopEndsChanges = false})
         .Run();
   } catch (const std::bad_alloc&) {

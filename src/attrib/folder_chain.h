@@ -44,8 +44,8 @@ class FolderChain {
   fs::Error Enter(const fs::NativeName& name);
   // Drops the deepest level.
   void Leave();
-  // Levels below the target.
-  std::size_t Depth() const { return levels_.size(); }
+  // The identity the level `index` (0: the first below the target) had when it was entered.
+  const fs::FolderIdentity& IdentityOf(std::size_t index) const { return levels_[index].identity; }
   // For a failure that may be for want of a descriptor rather than the folder's own: gives up
   // half the handles held and runs `retry` once more, keeping to the smaller budget only if
   // that helped. False when there was nothing to give up or the retry failed too.

@@ -34,13 +34,16 @@ struct Walk::FolderWork {
   std::size_t lastFolder = 0;  // the index of the last entry listed as a folder
   fs::Error enterError;        // why that entry, a folder, could not be opened
   std::size_t labelLength = 0; // this folder's share of the label path
+  // Set once something beneath it is handed on: others may then finish it.
+  std::shared_ptr<SharedFolder> shared;
 };
 
 Walk::Walk(WalkSetup setup)
     : host_(setup.host), observer_(setup.observer), chain_(setup.chain), count_(setup.count),
       outcome_(setup.outcome), position_(std::move(setup.position)),
       lastFolderId_(setup.lastFolderId),
-      handOff_(std::move(setup.handOff)), stopEndsChanges_(setup.stopEndsChanges) {}
+      root_(std::move(setup.root)), handOn_(setup.handOn),
+      stopEndsChanges_(setup.stopEndsChanges) {}
 
 // The recursion of the pass, unrolled onto an explicit stack so that no depth of tree can
 // exhaust the call stack. The order of listings, counts, attribute calls, events and Stop
@@ -50,6 +53,7 @@ void Walk::Run() {
   {
     FolderWork root;
     root.labelLength = position_.label.size();
+    root.shared = root_;
     if (!CollectAndCount(root)) return;
     stack.push_back(std::move(root));
   }
@@ -57,18 +61,27 @@ void Walk::Run() {
     FolderWork& work = stack.back();
     if (work.next == work.entries.size()) {
       if (!work.entries.empty()) Attempt([&] { host_.PumpEvents(); });
+      const std::shared_ptr<SharedFolder> shared = std::move(work.shared);
       stack.pop_back();
       if (!stack.empty()) {
         chain_.Leave();
         PopFolder();
         position_.label.resize(stack.back().labelLength);
+        // A shared folder with something beneath it still walked elsewhere gets its attributes
+        // from whoever finishes last there; its parent's walk holds the parent unfinished, so
+        // what is over here is simply taken off.
+        if (shared && --shared->unfinished > 0) {
+          stack.back().handedOff = true;
+        } else if (shared) {
+          --stack.back().shared->unfinished;
+        }
       }
       continue;
     }
     const fs::DirEntry& entry = work.entries[work.next];
     if (!work.walked) {
       work.walked = true;
-      if (HandedOff(work)) {
+      if (HandedOff(stack)) {
         work.handedOff = true;
         continue;
       }
@@ -98,19 +111,38 @@ void Walk::ChangeWalkedFolder(const fs::DirEntry& entry) {
   Change(entry, mask, true, {});
 }
 
-bool Walk::HandedOff(const FolderWork& work) {
+bool Walk::HandedOff(std::vector<FolderWork>& stack) {
+  const FolderWork& work = stack.back();
   const fs::DirEntry& entry = work.entries[work.next];
-  // Only the root's own sub-folders: the root's handle stays open for them to be given their
-  // attributes once done, and the root's own waits for them.
-  if (!handOff_ || chain_.Depth() > 0 || entry.kind != fs::EntryKind::Folder ||
-      work.next >= work.lastFolder) {
+  if (!handOn_ || entry.kind != fs::EntryKind::Folder || work.next >= work.lastFolder) {
     return false;
   }
-  const FolderChain::Reached parent = chain_.Current();
-  if (!parent.folder) return false;
   bool taken = false;
-  Attempt([&] { taken = handOff_(*parent.folder, entry, position_); });
+  Attempt([&] {
+    if (!handOn_->Wanted()) return;
+    const FolderChain::Reached parent = chain_.Current();
+    if (!parent.folder) return;
+    Share(stack);
+    taken = handOn_->Take(stack.back().shared, *parent.folder, entry);
+  });
   return taken;
+}
+
+// Shares every folder of the walk from the root down to the deepest, for a folder handed on
+// from the deepest: each then waits for it, and may be finished by another worker.
+void Walk::Share(std::vector<FolderWork>& stack) {
+  const std::size_t rootDepth = position_.folders.size() - (stack.size() - 1);
+  for (std::size_t level = 1; level < stack.size(); ++level) {
+    if (stack[level].shared) continue;
+    const FolderWork& parent = stack[level - 1];
+    auto folder = std::make_shared<SharedFolder>();
+    folder->parent = parent.shared;
+    folder->entry = parent.entries[parent.next];
+    folder->id = position_.folderIds[rootDepth + level - 1];
+    folder->identity = chain_.IdentityOf(level - 1);
+    stack[level].shared = std::move(folder);
+    ++parent.shared->unfinished;
+  }
 }
 
 // Gives one entry of the deepest folder the mask, and counts and tells what became of it.

@@ -26,9 +26,12 @@ namespace lumaveil::attrib {
 struct PoolSetup {
   PassHost& host;
   PassObserver* observer;    // nullptr: nobody
-  std::size_t handleBudget;  // folder handles held at once by all the workers together
-  int workers;               // at least 2
+  std::size_t handleBudget;  // folder handles held at once, the target's included
+  int workers;               // at least 2, and within the budget (see WorkersWithin)
 };
+
+// How many of `workers` a budget of `handleBudget` folder handles leaves room for: at least 1.
+int WorkersWithin(std::size_t handleBudget, int workers);
 
 // How many workers a pass on `target` gets: many requests in flight where each is a round trip,
 // the processor's cores elsewhere.
