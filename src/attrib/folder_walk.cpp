@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "attrib/attempt.h"
-#include "attrib/attribute_mask.h"
 
 namespace lumaveil::attrib {
 
@@ -25,7 +24,6 @@ bool IsLeftAlone(fs::EntryKind kind) {
 // One folder of the walk that has been collected and counted, with the entries still to
 // be walked and given the mask.
 struct Walk::FolderWork {
-  std::uint32_t mask = 0;
   std::vector<fs::DirEntry> entries;
   std::size_t next = 0;        // the entry being worked on
   bool walked = false;         // whether that entry's own walk is over
@@ -39,7 +37,8 @@ struct Walk::FolderWork {
 };
 
 Walk::Walk(WalkSetup setup)
-    : host_(setup.host), observer_(setup.observer), chain_(setup.chain), count_(setup.count),
+    : host_(setup.host), observer_(setup.observer), mask_(setup.mask), chain_(setup.chain),
+      count_(setup.count),
       outcome_(setup.outcome), position_(std::move(setup.position)),
       lastFolderId_(setup.lastFolderId),
       root_(std::move(setup.root)), handOn_(setup.handOn),
@@ -94,8 +93,7 @@ void Walk::Run() {
       continue;
     }
     if (!work.handedOff) {
-      const std::uint32_t mask = work.mask;
-      Change(entry, mask, work.entered || entry.kind == fs::EntryKind::Folder, work.enterError);
+      Change(entry, work.entered || entry.kind == fs::EntryKind::Folder, work.enterError);
     }
     work.walked = false;
     work.entered = false;
@@ -105,11 +103,7 @@ void Walk::Run() {
   }
 }
 
-void Walk::ChangeWalkedFolder(const fs::DirEntry& entry) {
-  std::uint32_t mask = 0;
-  Attempt([&] { mask = BuildAttributeMask(host_); });
-  Change(entry, mask, true, {});
-}
+void Walk::ChangeWalkedFolder(const fs::DirEntry& entry) { Change(entry, true, {}); }
 
 bool Walk::HandedOff(std::vector<FolderWork>& stack) {
   const FolderWork& work = stack.back();
@@ -148,8 +142,8 @@ void Walk::Share(std::vector<FolderWork>& stack) {
 // Gives one entry of the deepest folder the mask, and counts and tells what became of it.
 // `enterError`: the entry is a folder that could not be opened, which counts as a failed
 // listing unless the entry is one the pass leaves alone (a folder of another volume).
-void Walk::Change(const fs::DirEntry& entry, std::uint32_t mask, bool isFolder,
-                  const fs::Error& enterError) {
+void Walk::Change(const fs::DirEntry& entry, bool isFolder, const fs::Error& enterError) {
+  const std::uint32_t mask = mask_;
   if (stopEndsChanges_ && StopRaised()) return;
   fs::AttributeChange change;
   if (IsLeftAlone(entry.kind)) {
@@ -241,11 +235,10 @@ bool Walk::Descend(std::vector<FolderWork>& stack, const fs::DirEntry& entry,
   return true;
 }
 
-// The deepest folder of the chain up to its entries' walk: reads the mask, collects its
-// entries, and counts its files. A listing that failed, at once or part way, is named; what
+// The deepest folder of the chain up to its entries' walk: collects its entries, and counts
+// its files. A listing that failed, at once or part way, is named; what
 // it read before is walked. False when Stop ends the folder here.
 bool Walk::CollectAndCount(FolderWork& work) {
-  work.mask = BuildAttributeMask(host_);
   fs::Listing listing = ListDeepest();
   // Without a target there is nothing to list, and the outcome says so already.
   if (listing.error.Failed() && outcome_.targetOpened) {

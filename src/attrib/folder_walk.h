@@ -44,6 +44,7 @@ class HandOn {
 struct WalkSetup {
   PassHost& host;
   PassObserver* observer;
+  std::uint32_t mask;  // what every entry beneath the root gets
   FolderChain& chain;  // its root is the walk's root
   std::int32_t& count;
   PassOutcome& outcome;
@@ -72,8 +73,7 @@ class Walk {
  private:
   struct FolderWork;
 
-  void Change(const fs::DirEntry& entry, std::uint32_t mask, bool isFolder,
-              const fs::Error& enterError);
+  void Change(const fs::DirEntry& entry, bool isFolder, const fs::Error& enterError);
   void Tally(const fs::AttributeChange& change, bool isFolder);
   void ListingFailed(const fs::NativeName& name, const fs::Error& error);
   bool Descend(std::vector<FolderWork>& stack, const fs::DirEntry& entry,
@@ -89,6 +89,7 @@ class Walk {
 
   PassHost& host_;
   PassObserver* observer_;
+  const std::uint32_t mask_;
   FolderChain& chain_;
   std::int32_t& count_;
   PassOutcome& outcome_;

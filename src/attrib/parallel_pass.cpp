@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "attrib/attempt.h"
-#include "attrib/attribute_mask.h"
 #include "attrib/folder_chain.h"
 #include "attrib/folder_walk.h"
 #include "attrib/shared_folder.h"
@@ -32,9 +31,6 @@ constexpr std::chrono::milliseconds kHostTurn{20};
 // calling thread.
 class SharedProgress {
  public:
-  explicit SharedProgress(std::uint32_t mask) : mask_(mask) {}
-
-  std::uint32_t Mask() const { return mask_; }
   void Counted(std::string_view folder, std::string_view name) {
     ++count_;
     // The label shows one recent file, not every one: a worker only leaves its file when the
@@ -60,7 +56,6 @@ class SharedProgress {
   bool StopRaised() const { return stop_; }
 
  private:
-  const std::uint32_t mask_;
   std::atomic<std::uint64_t> count_{0};
   std::atomic<bool> stop_{false};
   std::atomic<bool> fresh_{false};
@@ -68,14 +63,11 @@ class SharedProgress {
   std::string latestFolder_, latestName_;
 };
 
-// The window as a worker's walk sees it: the mask read once, labels and Stop through the
-// shared progress, no events of its own.
+// The window as a worker's walk sees it: labels and Stop through the shared progress, no
+// events of its own.
 class WorkerHost : public PassHost {
  public:
   explicit WorkerHost(SharedProgress& progress) : progress_(progress) {}
-  bool IsTicked(Attribute attribute) override {
-    return (progress_.Mask() & BitOf(attribute)) != 0;
-  }
   void ShowCurrentFile(std::string_view folder, std::string_view name) override {
     progress_.Counted(folder, name);
   }
@@ -122,7 +114,7 @@ class Pool : public HandOn {
   Pool(const PoolSetup& setup, const std::string& targetLabel, SharedProgress& progress,
        PassObserver* observer)
       : workers_(setup.workers),
-        chainBudget_(ChainBudget(setup.handleBudget, setup.workers)),
+        mask_(setup.mask), chainBudget_(ChainBudget(setup.handleBudget, setup.workers)),
         handedBudget_(setup.handleBudget - 1 - chainBudget_ * setup.workers),
         targetLabel_(targetLabel), progress_(progress), observer_(observer) {}
 
@@ -236,6 +228,7 @@ class Pool : public HandOn {
       FolderChain chain(Reach(*folder), chainBudget_);
       Walk({.host = host,
             .observer = observer_,
+            .mask = mask_,
             .chain = chain,
             .count = state.count,
             .outcome = state.outcome,
@@ -264,6 +257,7 @@ class Pool : public HandOn {
           FolderChain chain(Reach(*parent), 2);
           Walk({.host = host,
                 .observer = observer_,
+                .mask = mask_,
                 .chain = chain,
                 .count = state.count,
                 .outcome = state.outcome,
@@ -303,6 +297,7 @@ class Pool : public HandOn {
   }
 
   const int workers_;
+  const std::uint32_t mask_;
   const std::size_t chainBudget_;   // each worker's chain
   const std::size_t handedBudget_;  // the folders handed on, held open until finished
   const std::string& targetLabel_;
@@ -338,9 +333,7 @@ int WorkersFor(fs::Directory& target) {
 
 PassOutcome RunPooledPass(std::unique_ptr<fs::Directory> target, const std::string& label,
                           const PoolSetup& setup, std::int32_t& FileCount) {
-  std::uint32_t mask = 0;
-  Attempt([&] { mask = BuildAttributeMask(setup.host); });
-  SharedProgress progress(mask);
+  SharedProgress progress;
   std::optional<OneAtATimeObserver> observer;
   if (setup.observer) observer.emplace(*setup.observer);
   Pool pool(setup, label, progress, observer ? &*observer : nullptr);

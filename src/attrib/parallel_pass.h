@@ -5,8 +5,8 @@
 // everything beneath it, by whichever worker finishes last below it, and the target is left
 // alone.
 //
-// The host is only ever called on the calling thread: it reads the mask once, then shows the
-// count and the current file the workers report, offers its events a turn and is asked for
+// The host is only ever called on the calling thread: it shows the count and the current file
+// the workers report, offers its events a turn and is asked for
 // Stop, until every worker is done. Once Stop is seen no worker changes anything more. The
 // observer hears from one worker at a time.
 #pragma once
@@ -26,6 +26,7 @@ namespace lumaveil::attrib {
 struct PoolSetup {
   PassHost& host;
   PassObserver* observer;    // nullptr: nobody
+  std::uint32_t mask;
   std::size_t handleBudget;  // folder handles held at once, the target's included
   int workers;               // at least 2, and within the budget (see WorkersWithin)
 };

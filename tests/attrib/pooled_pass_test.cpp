@@ -94,11 +94,13 @@ class WorkersPassTest : public ::testing::Test {
     });
   }
   PassOutcome Scan(int workers, PassObserver* observer = nullptr) {
-    host_.ticked = {true, false, false, false};
-    AttributePass pass(fs_, host_);
-    pass.SetWorkers(workers);
-    pass.SetObserver(observer);
-    return pass.ScanFolder("C:\\T", count_);
+    PassInputs inputs;
+    inputs.folder = fs_.OpenDirectory("C:\\T").folder;
+    inputs.label = "C:\\T";
+    inputs.mask = 0x20;
+    inputs.observer = observer;
+    inputs.workers = workers;
+    return ScanFolder(std::move(inputs), host_, count_);
   }
   // Whether every folder's own change comes after every change beneath it.
   void ExpectBottomUp() const {

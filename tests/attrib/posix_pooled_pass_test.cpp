@@ -142,6 +142,14 @@ class PooledPassTest : public ::testing::Test {
     }
     return skip_.empty() && mount_->Mounted();
   }
+  // Sixteen workers on the mount, as a share gets them.
+  PassOutcome ScanWithWorkers(PassObserver* observer) {
+    PassInputs inputs = testing::InputsFrom(
+        host_, fs::OpenNativeDirectory(mount_->MountPoint()).folder, "X:\\S");
+    inputs.observer = observer;
+    inputs.workers = 16;
+    return ScanFolder(std::move(inputs), host_, count_);
+  }
 
   ScratchFolder scratch_;
   std::string source_;
@@ -162,11 +170,7 @@ TEST_F(PooledPassTest, EveryEntryJournaledBottomUpAndUndone) {
   host_.ticked = {true, false, false, false};
   const JournalStore store(scratch_ / "journal");
   auto writer = store.BeginOnNative(mount_->MountPoint());
-  AttributePass pass(*fileSystem_, host_);
-  pass.SetWorkers(16);
-  pass.SetObserver(writer.get());
-  const PassOutcome outcome =
-      pass.ScanOpenFolder(fs::OpenNativeDirectory(mount_->MountPoint()).folder, "X:\\S", count_);
+  const PassOutcome outcome = ScanWithWorkers(writer.get());
   writer->Finish();
 
   const std::uint64_t files = kFanOut * kFanOut * kFilesPerFolder + 1;
@@ -226,11 +230,7 @@ TEST_F(PooledPassTest, StopEndsEveryWorkerAndWhatChangedIsWhatIsTold) {
     if (count_ >= 200) host_.stopRequested = true;
   };
   CountingObserver observer;
-  AttributePass pass(*fileSystem_, host_);
-  pass.SetWorkers(16);
-  pass.SetObserver(&observer);
-  const PassOutcome outcome =
-      pass.ScanOpenFolder(fs::OpenNativeDirectory(mount_->MountPoint()).folder, "X:\\S", count_);
+  const PassOutcome outcome = ScanWithWorkers(&observer);
 
   EXPECT_TRUE(outcome.stopped);
   std::set<std::string> changedOnDisk;
