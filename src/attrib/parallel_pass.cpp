@@ -216,7 +216,7 @@ class Pool : public HandOn {
   void Work(WorkerState& state) {
     WorkerHost host(progress_);
     for (std::shared_ptr<SharedFolder> folder = Next(); folder; folder = Next()) {
-      if (!progress_.StopRaised()) WalkHanded(folder, host, state);
+      if (!Stopped(state)) WalkHanded(folder, host, state);
       Finished(std::move(folder), host, state);
       Walked();
     }
@@ -252,7 +252,7 @@ class Pool : public HandOn {
         folder->handle.reset();
         --handedHandles_;
       }
-      if (parent && !progress_.StopRaised()) {
+      if (parent && !Stopped(state)) {
         try {
           FolderChain chain(Reach(*parent), 2);
           Walk({.host = host,
@@ -272,6 +272,13 @@ class Pool : public HandOn {
       }
       folder = std::move(parent);
     }
+  }
+
+  // Whether Stop ends the work still to do here; the outcome then says the pass was stopped.
+  bool Stopped(WorkerState& state) {
+    if (!progress_.StopRaised()) return false;
+    state.outcome.stopped = true;
+    return true;
   }
 
   std::shared_ptr<SharedFolder> Next() {
@@ -340,7 +347,6 @@ PassOutcome RunPooledPass(std::unique_ptr<fs::Directory> target, const std::stri
 
   auto root = std::make_shared<SharedFolder>();
   root->handle = std::move(target);
-  bool stopSeen = false;
   std::uint64_t shown = 0;
   std::string folder, name;
   const auto show = [&] {
@@ -353,21 +359,22 @@ PassOutcome RunPooledPass(std::unique_ptr<fs::Directory> target, const std::stri
     }
     Attempt([&] { setup.host.ShowFileCount(": " + std::to_string(FileCount)); });
   };
-  pool.Start(std::move(root));
-  pool.Join([&] {
+  const auto turn = [&] {
     show();
     Attempt([&] { setup.host.PumpEvents(); });
     bool raised = false;
     Attempt([&] { raised = setup.host.StopRequested(); });
-    if (raised && !stopSeen) {
-      stopSeen = true;
-      progress.RaiseStop();
-    }
-  });
+    if (raised) progress.RaiseStop();
+  };
+  // The window's turn comes first, as soon as the pass begins: a Stop already waiting there
+  // ends the pass before anything is changed.
+  turn();
+  pool.Start(std::move(root));
+  pool.Join(turn);
   show();
+  // Stopped only where Stop left work undone: one seen after the last change changed nothing.
   PassOutcome outcome = pool.Outcome();
   outcome.targetOpened = true;
-  outcome.stopped = outcome.stopped || stopSeen;
   return outcome;
 }
 

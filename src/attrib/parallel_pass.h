@@ -1,14 +1,15 @@
 // The pass with a pool of workers, for storage where many requests in flight pay (a share, a
 // FUSE file system) or where both cores can work. A worker lists a folder and changes its
-// entries; a sub-folder it meets goes to a free worker when one wants work (and the handle
-// budget allows), else it walks it itself. A folder's own attributes are still given after
+// entries; a sub-folder it meets, at any depth, goes to a free worker when one wants work (and
+// the handle budget allows), else it walks it itself. A folder's own attributes are still given after
 // everything beneath it, by whichever worker finishes last below it, and the target is left
 // alone.
 //
-// The host is only ever called on the calling thread: it shows the count and the current file
-// the workers report, offers its events a turn and is asked for
-// Stop, until every worker is done. Once Stop is seen no worker changes anything more. The
-// observer hears from one worker at a time.
+// The host is only ever called on the calling thread: as the pass begins, then every 20 ms
+// until every worker is done, it shows the count and the current file the workers report,
+// offers its events a turn and is asked for Stop. Once Stop is seen no worker changes anything
+// more: each looks before every change, so they are all still within a request of it, well
+// within a tenth of a second on a share. The observer hears from one worker at a time.
 #pragma once
 
 #include <cstddef>

@@ -35,7 +35,7 @@ class ScanCommands {
   void Command1_Click(int Index);
   // Runs one attribute pass on a private copy of TargetPath with a fresh file count.
   void MulaiCari();
-  // How many workers the passes get (see PassInputs); 1 until set.
+  // How many workers the passes get (see PassInputs); as the storage asks until set.
   void SetWorkers(int workers) { workers_ = workers; }
 
   // Who hears of each entry of a pass besides the journal (its BeforeWrite is not asked);
@@ -52,7 +52,7 @@ class ScanCommands {
 
   fs::DirectoryOpener& fileSystem_;
   ScanHost& host_;
-  int workers_ = 1;
+  int workers_ = kWorkersByStorage;
   std::optional<JournalStore> journals_;
   PassObserver* watcher_ = nullptr;
   std::optional<PassEnd> lastPass_;

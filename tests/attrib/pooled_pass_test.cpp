@@ -199,5 +199,72 @@ TEST_F(WorkersPassTest, AFolderReplacedBeforeItIsReachedAgainIsNotEntered) {
   EXPECT_FALSE(outcome.AllRight());
 }
 
+// Three folders of three files below T, and nothing else: until a listing below T is done,
+// nothing can be changed.
+void BuildFoldersOnly(FakeFileSystem& fs) {
+  fs.AddFolder("T");
+  for (const char* folder : {"T/a", "T/b", "T/c"}) {
+    fs.AddFolder(folder, 6);
+    for (const char* file : {"/1", "/2", "/3"}) fs.AddFile(folder + std::string(file), 6);
+  }
+}
+
+TEST_F(WorkersPassTest, TheWindowHasItsTurnsWhileEveryWorkerWaits) {
+  BuildFoldersOnly(fs_);
+  // Every listing below T waits for the window's third turn: the window is not held up by the
+  // workers' requests, however long they take.
+  Signal thirdTurn;
+  host_.onEvents = [&] {
+    if (host_.eventRuns == 3) thirdTurn.Raise();
+  };
+  bool waited = true;
+  std::mutex waitedMutex;
+  fs_.OnList([&](const FakeNode& node) {
+    if (node.path == "T") return;
+    const bool raised = thirdTurn.Wait();
+    std::lock_guard lock(waitedMutex);
+    waited = waited && raised;
+  });
+
+  const PassOutcome outcome = Scan(4);
+
+  EXPECT_TRUE(waited);
+  EXPECT_TRUE(outcome.AllRight());
+  EXPECT_FALSE(outcome.stopped);
+  EXPECT_EQ(count_, 9);
+  EXPECT_EQ(host_.valueLabel, ": 9");
+}
+
+TEST_F(WorkersPassTest, OnceStopIsSeenNoWorkerChangesAnything) {
+  BuildFoldersOnly(fs_);
+  // Stop is clicked in the window's first turn after the pass began; the listings below T are
+  // held until the turn after it, by when every worker has been told.
+  Signal told;
+  host_.onEvents = [&] {
+    if (host_.eventRuns == 2) host_.stopRequested = true;
+    if (host_.eventRuns == 3) told.Raise();
+  };
+  fs_.OnList([&](const FakeNode& node) {
+    if (node.path != "T") told.Wait();
+  });
+
+  const PassOutcome outcome = Scan(4);
+
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(outcome.files.changed + outcome.folders.changed, 0u);
+  for (const std::string& line : fs_.Log()) EXPECT_NE(line.rfind("set ", 0), 0u) << line;
+}
+
+TEST_F(WorkersPassTest, AStopWaitingAsThePassBeginsEndsItBeforeAnyListing) {
+  BuildFoldersOnly(fs_);
+  host_.stopRequested = true;
+
+  const PassOutcome outcome = Scan(4);
+
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_TRUE(fs_.Log().empty());
+  EXPECT_EQ(count_, 0);
+}
+
 }  // namespace
 }  // namespace lumaveil::attrib
