@@ -1,5 +1,6 @@
 #include "attrib/attribute_pass.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -31,7 +32,8 @@ PassOutcome ScanFolder(PassInputs inputs, PassHost& host, std::int32_t& FileCoun
                            {host, inputs.observer, inputs.mask, inputs.handleBudget, workers},
                            FileCount);
     }
-    FolderChain chain(std::move(directory), inputs.handleBudget);
+    // The target's handle is one of the budget.
+    FolderChain chain(std::move(directory), std::max<std::size_t>(inputs.handleBudget, 3) - 1);
     std::atomic<std::uint64_t> lastFolderId{0};
     Walk({.host = host,
           .observer = inputs.observer,

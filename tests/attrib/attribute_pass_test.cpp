@@ -298,7 +298,7 @@ TEST_F(AttributePassTest, ATreeFarDeeperThanTheHandleBudgetIsAllChangedWithinIt)
 
   ExpectDeepTreeCleared(fs_, kDepth);
   EXPECT_EQ(count_, kDepth);
-  EXPECT_LE(fs_.MostHandlesOpen(), 16 + 2) << "the budget, the target and one being opened";
+  EXPECT_LE(fs_.MostHandlesOpen(), 16) << "the target's included";
   EXPECT_EQ(fs_.HandlesOpen(), 0);
   EXPECT_EQ(host_.fileNameLabel.size(), std::string("C:\\T\\").size() + 2 * (kDepth - 1) + 1);
 }

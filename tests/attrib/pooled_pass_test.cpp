@@ -266,5 +266,58 @@ TEST_F(WorkersPassTest, AStopWaitingAsThePassBeginsEndsItBeforeAnyListing) {
   EXPECT_EQ(count_, 0);
 }
 
+// A folder with a file and `fanOut` sub-folders, `levels` deep, below `path`; below each of the
+// deepest hangs a chain of `chain` folders, each with a file and an empty side folder: far
+// deeper than any budget, and walked by several workers at once.
+void BuildBranchedTree(FakeFileSystem& fs, const std::string& path, int levels, int fanOut,
+                       int chain) {
+  fs.AddFile(path + "/f", 6);
+  if (levels == 0) {
+    std::shared_ptr<FakeNode> folder = fs.Find(path);
+    for (int level = 0; level < chain; ++level) {
+      FakeFileSystem::AddChild(*folder, "g", fs::EntryKind::File)->attributes = 6;
+      FakeFileSystem::AddChild(*folder, "side", fs::EntryKind::Folder)->attributes = 6;
+      folder = FakeFileSystem::AddChild(*folder, "d", fs::EntryKind::Folder);
+      folder->attributes = 6;
+    }
+    return;
+  }
+  for (int i = 0; i < fanOut; ++i) {
+    const std::string folder = path + "/" + std::to_string(i);
+    fs.AddFolder(folder, 6);
+    BuildBranchedTree(fs, folder, levels - 1, fanOut, chain);
+  }
+}
+
+TEST_F(WorkersPassTest, AllWorkersTogetherHoldNoMoreHandlesThanTheBudget) {
+  struct Case {
+    std::size_t budget;
+    int workers;
+  };
+  for (const Case& run : {Case{8, 4}, Case{24, 32}, Case{256, 32}}) {
+    SCOPED_TRACE(std::to_string(run.budget) + " handles, " + std::to_string(run.workers) +
+                 " workers");
+    FakeFileSystem fs;
+    fs.AddFolder("T");
+    BuildBranchedTree(fs, "T", 2, 4, 60);
+    std::vector<std::string> log;
+    RecordingHost host(log);
+    PassInputs inputs;
+    inputs.folder = fs.OpenDirectory("C:\\T").folder;
+    inputs.label = "C:\\T";
+    inputs.handleBudget = run.budget;
+    inputs.workers = run.workers;
+    std::int32_t count = 0;
+
+    const PassOutcome outcome = ScanFolder(std::move(inputs), host, count);
+
+    EXPECT_LE(fs.MostHandlesOpen(), static_cast<int>(run.budget));
+    EXPECT_EQ(fs.HandlesOpen(), 0);
+    EXPECT_TRUE(outcome.AllRight());
+    EXPECT_EQ(outcome.files.changed, 21u + 16u * 60u);
+    EXPECT_EQ(outcome.folders.changed, 20u + 16u * 60u * 2u);
+  }
+}
+
 }  // namespace
 }  // namespace lumaveil::attrib
