@@ -41,7 +41,7 @@ PassOutcome ScanFolder(PassInputs inputs, PassHost& host, std::int32_t& FileCoun
           .chain = chain,
           .count = FileCount,
           .outcome = outcome,
-          .position = {{}, {}, label},
+          .position = {{}, label},
           .lastFolderId = lastFolderId,
           .root = nullptr,
           .handOn = nullptr,

@@ -132,7 +132,7 @@ void Walk::Share(std::vector<FolderWork>& stack) {
     auto folder = std::make_shared<SharedFolder>();
     folder->parent = parent.shared;
     folder->entry = parent.entries[parent.next];
-    folder->id = position_.folderIds[rootDepth + level - 1];
+    folder->id = position_.folders[rootDepth + level - 1].id;
     folder->identity = chain_.IdentityOf(level - 1);
     stack[level].shared = std::move(folder);
     ++parent.shared->unfinished;
@@ -149,7 +149,7 @@ void Walk::Change(const fs::DirEntry& entry, bool isFolder, const fs::Error& ent
   if (IsLeftAlone(entry.kind)) {
     change.result = fs::AttributeChange::Result::kLeftAlone;
   } else {
-    const EntryPlace place{position_.folders, entry.name, position_.folderIds};
+    const EntryPlace place{position_.folders, entry.name};
     const fs::BeforeWrite beforeWrite = [&](const fs::EntryAttributes& before) {
       bool write = true;
       if (observer_) {
@@ -173,7 +173,7 @@ void Walk::Change(const fs::DirEntry& entry, bool isFolder, const fs::Error& ent
   Tally(change, isFolder);
   if (observer_) {
     Attempt([&] {
-      observer_->EntryDone(EntryPlace{position_.folders, entry.name, position_.folderIds},
+      observer_->EntryDone(EntryPlace{position_.folders, entry.name},
                            isFolder, change, mask);
     });
   }
@@ -194,7 +194,7 @@ void Walk::ListingFailed(const fs::NativeName& name, const fs::Error& error) {
   ++outcome_.failedListings;
   if (observer_) {
     Attempt([&] {
-      observer_->ListingFailed(EntryPlace{position_.folders, name, position_.folderIds}, error);
+      observer_->ListingFailed(EntryPlace{position_.folders, name}, error);
     });
   }
 }
@@ -245,14 +245,12 @@ bool Walk::CollectAndCount(FolderWork& work) {
     if (position_.folders.empty()) {
       ListingFailed(fs::NativeName(), listing.error);
     } else {
-      // The folder's own place: its parent's names and its name.
-      // Put back where they were taken from, so the vectors have the room.
-      fs::NativeName name = std::move(position_.folders.back());
-      const std::uint64_t id = position_.folderIds.back();
+      // The folder's own place: its parent's folders and its name.
+      // Put back where it was taken from, so the vector has the room.
+      PlaceFolder folder = std::move(position_.folders.back());
       PopFolder();
-      ListingFailed(name, listing.error);
-      position_.folders.push_back(std::move(name));
-      position_.folderIds.push_back(id);
+      ListingFailed(folder.name, listing.error);
+      position_.folders.push_back(std::move(folder));
     }
   }
   for (std::size_t i = 0; i < listing.entries.size(); ++i) {
@@ -304,19 +302,10 @@ fs::Listing Walk::ListOnce() {
 }
 
 void Walk::PushFolder(const fs::NativeName& name) {
-  position_.folders.push_back(name);
-  try {
-    position_.folderIds.push_back(++lastFolderId_);
-  } catch (...) {
-    position_.folders.pop_back();
-    throw;
-  }
+  position_.folders.push_back({name, ++lastFolderId_});
 }
 
-void Walk::PopFolder() {
-  position_.folders.pop_back();
-  position_.folderIds.pop_back();
-}
+void Walk::PopFolder() { position_.folders.pop_back(); }
 
 bool Walk::StopRaised() {
   bool raised = false;

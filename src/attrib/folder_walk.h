@@ -19,11 +19,10 @@
 
 namespace lumaveil::attrib {
 
-// Where a walk is: the names and numbers of the folders from the target down (see
-// EntryPlace), and the label path of the deepest with its trailing backslash.
+// Where a walk is: the folders from the target down (see EntryPlace), and the label path of
+// the deepest with its trailing backslash.
 struct WalkPosition {
-  std::vector<fs::NativeName> folders;
-  std::vector<std::uint64_t> folderIds;
+  std::vector<PlaceFolder> folders;
   std::string label;
 };
 

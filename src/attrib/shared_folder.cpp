@@ -84,10 +84,8 @@ WalkPosition PositionOf(const SharedFolder& folder, const std::string& targetLab
   WalkPosition position;
   position.label = targetLabel;
   position.folders.reserve(up.size());
-  position.folderIds.reserve(up.size());
   for (auto at = up.rbegin(); at != up.rend(); ++at) {
-    position.folders.push_back((*at)->entry.name);
-    position.folderIds.push_back((*at)->id);
+    position.folders.push_back({(*at)->entry.name, (*at)->id});
     position.label += fs::DisplayText((*at)->entry.name);
     position.label += '\\';
   }

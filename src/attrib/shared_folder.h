@@ -22,7 +22,7 @@ struct WalkPosition;
 struct SharedFolder {
   std::shared_ptr<SharedFolder> parent;  // nullptr for the target
   fs::DirEntry entry;                    // its entry in the parent
-  std::uint64_t id = 0;                  // its number in the places of the pass (see EntryPlace)
+  std::uint64_t id = 0;                  // its number in the places of the pass (see PlaceFolder)
   fs::FolderIdentity identity;
   // The target's, and a handed-on folder's until it is finished; a handle is one thread's at a
   // time.

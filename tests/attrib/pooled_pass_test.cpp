@@ -54,7 +54,7 @@ class EntryWatch : public PassObserver {
   void EntryDone(const EntryPlace& place, bool, const fs::AttributeChange&,
                  std::uint32_t) override {
     std::string path;
-    for (const fs::NativeName& folder : place.folders) path += fs::DisplayText(folder) + "/";
+    for (const PlaceFolder& folder : place.folders) path += fs::DisplayText(folder.name) + "/";
     places.push_back(path + fs::DisplayText(place.name));
     if (places.back() == name_) signal_.Raise();
   }
@@ -131,7 +131,7 @@ TEST_F(WorkersPassTest, AFolderMetDeepInAWalkGoesToAFreeWorker) {
   bool waited = false;
   HoldListing(std::string(kDeep) + "/x", yListed, waited);
   fs_.OnOpenFolder([&](FakeNode& parent, const fs::NativeName& name) {
-    if (parent.path == kDeep && name == "y") yListed.Raise();
+    if (parent.path == kDeep && name == testing::Native("y")) yListed.Raise();
   });
 
   const PassOutcome outcome = Scan(4);
@@ -183,7 +183,7 @@ TEST_F(WorkersPassTest, AFolderReplacedBeforeItIsReachedAgainIsNotEntered) {
   onHeld_ = [&] {
     std::shared_ptr<FakeNode> outside = fs_.Find("O");
     for (auto& [name, child] : fs_.Find("T/d1")->children) {
-      if (name == "d2") child = outside;
+      if (name == testing::Native("d2")) child = outside;
     }
   };
   EntryWatch watch("d1/d2/d3/d4/y", yDone);

@@ -449,9 +449,8 @@ void WriteJournalOf(const JournalStore& store, fs::Directory& target, const std:
                     std::optional<std::filesystem::path>& written) {
   auto writer = store.BeginOnNative(targetPath);
   writer->TargetOpened(target);
-  const std::vector<fs::NativeName> none;
-  const std::vector<std::uint64_t> noIds;
-  writer->BeforeWrite({none, name, noIds}, false, before, mask);
+  const std::vector<PlaceFolder> none;
+  writer->BeforeWrite({none, name}, false, before, mask);
   writer->Finish();
   written = writer->Path();
 }
