@@ -24,7 +24,8 @@ namespace {
 using fs::testing::ScratchFolder;
 
 constexpr DWORD kVirus = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | kVirus | FILE_ATTRIBUTE_ARCHIVE;
+// Archive is left out: the system keeps it as it likes (Wine on every file, on no folder).
+constexpr DWORD kChosen = FILE_ATTRIBUTE_READONLY | kVirus;
 
 TEST(Win32PooledPass, EveryEntryChangedOnceJournaledBottomUpAndUndone) {
   ScratchFolder scratch;
@@ -59,7 +60,7 @@ TEST(Win32PooledPass, EveryEntryChangedOnceJournaledBottomUpAndUndone) {
   inputs.folder = fs::OpenNativeFolder(scratch.Display(L"T")).folder;
   ASSERT_TRUE(inputs.folder);
   inputs.label = "C:\\T";
-  inputs.mask = FILE_ATTRIBUTE_ARCHIVE;
+  inputs.mask = FILE_ATTRIBUTE_HIDDEN;
   inputs.observer = writer.get();
   inputs.workers = 8;
   std::int32_t count = 0;
@@ -71,7 +72,7 @@ TEST(Win32PooledPass, EveryEntryChangedOnceJournaledBottomUpAndUndone) {
   EXPECT_EQ(outcome.folders.changed, 30u);
   EXPECT_EQ(count, 201);
   for (const std::wstring& entry : entries) {
-    EXPECT_EQ(scratch.Raw(entry) & kSettable, FILE_ATTRIBUTE_ARCHIVE) << fs::DisplayText(entry);
+    EXPECT_EQ(scratch.Raw(entry) & kChosen, FILE_ATTRIBUTE_HIDDEN) << fs::DisplayText(entry);
   }
   ASSERT_TRUE(writer->Path());
   const std::optional<JournalContents> journal = testing::ReadJournal(*writer->Path());
@@ -86,7 +87,7 @@ TEST(Win32PooledPass, EveryEntryChangedOnceJournaledBottomUpAndUndone) {
   EXPECT_EQ(undo.status, UndoStatus::kDone);
   EXPECT_EQ(undo.restored, entries.size());
   for (const std::wstring& entry : entries) {
-    EXPECT_EQ(scratch.Raw(entry) & kSettable, kVirus) << fs::DisplayText(entry);
+    EXPECT_EQ(scratch.Raw(entry) & kChosen, kVirus) << fs::DisplayText(entry);
   }
 }
 
