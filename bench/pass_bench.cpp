@@ -49,7 +49,7 @@
 #include "attrib/journal_store.h"
 #include "bench_tree.h"
 #include "floor_walker.h"
-#include "mask_host.h"
+#include "bench_host.h"
 #include "platform/fs/posix_directory.h"
 #include "tests/platform/fs/posix_ntfs_image.h"
 #include "tests/platform/fs/posix_slowfs_mount.h"
@@ -57,7 +57,6 @@
 
 namespace {
 
-using lumaveil::attrib::AttributePass;
 namespace fs = lumaveil::fs;
 
 using lumaveil::bench::FloorStat;
@@ -67,7 +66,7 @@ using lumaveil::bench::Store;
 using lumaveil::bench::TreeShape;
 
 // The window of a pass nobody watches: the labels are still formatted, then dropped.
-class HeadlessHost : public lumaveil::bench::MaskHost {
+class HeadlessHost : public lumaveil::bench::QuietHost {
  public:
   void ShowCurrentFile(std::string_view folder, std::string_view name) override {
     labelBytes += folder.size() + name.size();
@@ -163,7 +162,6 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
   }
   const std::vector<int> floorWorkers = xattrAt ? setup.floorWorkers : std::vector<int>{};
   HeadlessHost host;
-  const std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
   Timings passTimes, floorTimes, journalTimes;
   std::vector<Timings> workerFloorTimes(floorWorkers.size()), workerPassTimes(floorWorkers.size());
   const lumaveil::attrib::JournalStore journals(parent + "/journal");
@@ -181,15 +179,21 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
             Time([&] { FloorWalk(root, {xattrAt, stat, store, floorWorkers[i]}, mask); });
       }
     };
+    // The pass as the command line runs it.
+    const auto scan = [&](int workers, lumaveil::attrib::PassObserver* observer,
+                          std::int32_t& counted) {
+      lumaveil::attrib::PassInputs inputs;
+      inputs.folder = fs::OpenNativeDirectory(root).folder;
+      inputs.label = "C:\\tree";
+      inputs.mask = mask;
+      inputs.observer = observer;
+      inputs.workers = workers;
+      lumaveil::attrib::ScanFolder(std::move(inputs), host, counted);
+    };
     const auto passWith = [&](int workers) {
       mask ^= 0x22;
-      host.mask = mask;
       std::int32_t counted = 0;
-      const Took took = Time([&] {
-        AttributePass pass(*fileSystem, host);
-        pass.SetWorkers(workers);
-        pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", counted);
-      });
+      const Took took = Time([&] { scan(workers, nullptr, counted); });
       count += counted - (workers == 1 ? 0 : treeFiles);
       return took;
     };
@@ -201,12 +205,9 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
     };
     const auto walkJournaled = [&] {
       mask ^= 0x22;
-      host.mask = mask;
       journaled = Time([&] {
-        AttributePass pass(*fileSystem, host);
         auto writer = journals.BeginOnNative(root);
-        pass.SetObserver(writer.get());
-        pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", count);
+        scan(1, writer.get(), count);
         writer->Finish();
       });
       count -= treeFiles;

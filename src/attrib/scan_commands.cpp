@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "attrib/attempt.h"
+#include "attrib/attribute_mask.h"
 #include "common/text_encoding.h"
 
 namespace lumaveil::attrib {
@@ -52,10 +53,7 @@ bool PassesPathTest(const std::string& path) {
 
 ScanCommands::ScanCommands(fs::DirectoryOpener& fileSystem, ScanHost& host,
                            std::optional<JournalStore> journals)
-    : fileSystem_(fileSystem),
-      host_(host),
-      pass_(fileSystem, host),
-      journals_(std::move(journals)) {}
+    : fileSystem_(fileSystem), host_(host), journals_(std::move(journals)) {}
 
 void ScanCommands::Command1_Click(int Index) {
   if (Index == kScanIndex) {
@@ -90,19 +88,24 @@ void ScanCommands::MulaiCari() {
   std::int32_t FileCount = 0;
   PassEnd end;
   Attempt([&] { end.target = target; });
+  PassInputs inputs;
+  // The boxes are locked for the whole pass, so one reading serves every folder.
+  inputs.mask = BuildAttributeMask(host_);
+  inputs.workers = workers_;
+  Attempt([&] { inputs.label = target; });
   // Opened here, so that the window can say why a pass could not begin.
-  std::unique_ptr<fs::Directory> directory;
   Attempt([&] {
     fs::OpenedDirectory opened = fileSystem_.OpenDirectory(WithTrailingBackslash(target));
-    directory = std::move(opened.folder);
+    inputs.folder = std::move(opened.folder);
     end.openError = opened.error;
   });
   std::unique_ptr<JournalWriter> journal;
-  if (journals_ && directory) Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
+  if (journals_ && inputs.folder) {
+    Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
+  }
   JournalAndWatcher observer(journal.get(), watcher_);
-  pass_.SetObserver(&observer);
-  end.outcome = pass_.ScanOpenFolder(std::move(directory), target, FileCount);
-  pass_.SetObserver(nullptr);
+  inputs.observer = &observer;
+  end.outcome = ScanFolder(std::move(inputs), host_, FileCount);
   if (journal) {
     Attempt([&] { journal->FinishPass(end.outcome); });
     end.journaled = journal->Records();

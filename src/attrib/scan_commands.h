@@ -35,8 +35,8 @@ class ScanCommands {
   void Command1_Click(int Index);
   // Runs one attribute pass on a private copy of TargetPath with a fresh file count.
   void MulaiCari();
-  // How many workers the passes get (see AttributePass::SetWorkers); 1 until set.
-  void SetWorkers(int workers) { pass_.SetWorkers(workers); }
+  // How many workers the passes get (see PassInputs); as the storage asks until set.
+  void SetWorkers(int workers) { workers_ = workers; }
 
   // Who hears of each entry of a pass besides the journal (its BeforeWrite is not asked);
   // nullptr for nobody. Not owned.
@@ -52,7 +52,7 @@ class ScanCommands {
 
   fs::DirectoryOpener& fileSystem_;
   ScanHost& host_;
-  AttributePass pass_;
+  int workers_ = kWorkersByStorage;
   std::optional<JournalStore> journals_;
   PassObserver* watcher_ = nullptr;
   std::optional<PassEnd> lastPass_;

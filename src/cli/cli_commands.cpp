@@ -39,21 +39,16 @@ std::string AttributeLetters(std::uint32_t bits) {
 // be a folder of that name here.
 bool IsDriveForm(const fs::NativeName& path) { return fs::ParseDriveHead(path).has_value(); }
 
-// The window of a pass without a window: the mask from the options, Stop from an interrupt.
+// The window of a pass without a window: Stop from an interrupt.
 class CommandLineHost : public attrib::PassHost {
  public:
-  CommandLineHost(std::uint32_t mask, const volatile std::sig_atomic_t& stop)
-      : mask_(mask), stop_(stop) {}
-  bool IsTicked(attrib::Attribute attribute) override {
-    return (mask_ & attrib::BitOf(attribute)) != 0;
-  }
+  explicit CommandLineHost(const volatile std::sig_atomic_t& stop) : stop_(stop) {}
   void ShowCurrentFile(std::string_view, std::string_view) override {}
   void ShowFileCount(const std::string&) override {}
   void PumpEvents() override {}
   bool StopRequested() override { return stop_ != 0; }
 
  private:
-  std::uint32_t mask_;
   const volatile std::sig_atomic_t& stop_;
 };
 
@@ -132,13 +127,13 @@ struct OpenedFolder {
   std::unique_ptr<attrib::JournalWriter> journal;
 };
 
-OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSystem*& fileSystem,
-                        std::unique_ptr<fs::FileSystem>& fileSystemOwner,
+// `fileSystem` is made when a drive-form FOLDER first needs it.
+OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun,
+                        std::unique_ptr<fs::FileSystem>& fileSystem,
                         const std::optional<attrib::JournalStore>& store) {
   OpenedFolder opened;
   if (!kDriveFormIsNative && IsDriveForm(folder)) {
-    if (!fileSystemOwner) fileSystemOwner = fs::CreateFileSystem();
-    fileSystem = fileSystemOwner.get();
+    if (!fileSystem) fileSystem = fs::CreateFileSystem();
     opened.directory = fileSystem->OpenDirectory(fs::DisplayText(folder));
     if (opened.directory.folder && store && !dryRun) {
       opened.journal = store->BeginOnDriveForm(fs::DisplayText(folder));
@@ -170,8 +165,7 @@ bool IsSystemVolumeRoot(fs::Directory& folder) {
 int RunPasses(const Options& options, Console& console) {
   const auto started = std::chrono::steady_clock::now();
   const std::optional<attrib::JournalStore> store = attrib::JournalStore::AtDefaultPlace();
-  std::unique_ptr<fs::FileSystem> fileSystemOwner;
-  fs::FileSystem* fileSystem = nullptr;
+  std::unique_ptr<fs::FileSystem> fileSystem;
   attrib::EntryTally files, folders;
   std::uint64_t failedListings = 0;
   bool unopened = false, allRight = true;
@@ -180,7 +174,7 @@ int RunPasses(const Options& options, Console& console) {
 
   for (const fs::NativeName& folder : options.folders) {
     OpenedFolder opened =
-        OpenFolder(folder, options.dryRun, fileSystem, fileSystemOwner, store);
+        OpenFolder(folder, options.dryRun, fileSystem, store);
     if (!opened.directory.folder) {
       console.err << kProgram
                   << attrib::CannotOpenText(fs::EscapedText(folder), opened.directory.error)
@@ -199,19 +193,17 @@ int RunPasses(const Options& options, Console& console) {
       continue;
     }
     const attrib::PlaceText places(folder, kDriveFormIsNative || IsDriveForm(folder));
-    CommandLineHost host(options.mask, console.stop);
+    CommandLineHost host(console.stop);
     PassReport report(options, console, places, progress ? &*progress : nullptr,
                       opened.journal.get());
-    // The pass opens nothing by drive form here: the folder is open already.
-    std::unique_ptr<fs::FileSystem> unused;
-    fs::FileSystem& passFileSystem =
-        fileSystem ? *fileSystem : *(unused = fs::CreateFileSystem());
-    attrib::AttributePass pass(passFileSystem, host);
-    pass.SetObserver(&report);
-    pass.SetWorkers(options.jobs == 0 ? attrib::AttributePass::kWorkersByStorage : options.jobs);
+    attrib::PassInputs inputs;
+    inputs.folder = std::move(opened.directory.folder);
+    inputs.label = fs::DisplayText(folder);
+    inputs.mask = options.mask;
+    inputs.observer = &report;
+    inputs.workers = options.jobs == 0 ? attrib::kWorkersByStorage : options.jobs;
     std::int32_t count = 0;
-    attrib::PassOutcome outcome =
-        pass.ScanOpenFolder(std::move(opened.directory.folder), fs::DisplayText(folder), count);
+    attrib::PassOutcome outcome = attrib::ScanFolder(std::move(inputs), host, count);
     if (opened.journal) opened.journal->FinishPass(outcome);
     if (progress) progress->Clear();
 

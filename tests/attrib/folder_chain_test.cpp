@@ -43,14 +43,14 @@ TEST_F(FolderChainTest, DownAndUpAHundredLevelsWithinTheBudgetEveryLevelItsOwnFo
       ASSERT_FALSE(chain.Enter(Native("d")).Failed()) << level;
       identities.push_back(chain.Current().folder->Identity());
     }
-    EXPECT_EQ(chain.Depth(), static_cast<std::size_t>(kDepth));
-    while (chain.Depth() > 0) {
+    for (int depth = kDepth; depth > 0; --depth) {
       const FolderChain::Reached reached = chain.Current();
-      ASSERT_NE(reached.folder, nullptr) << chain.Depth();
-      EXPECT_EQ(reached.folder->Identity(), identities[chain.Depth() - 1]) << chain.Depth();
+      ASSERT_NE(reached.folder, nullptr) << depth;
+      EXPECT_EQ(reached.folder->Identity(), identities[depth - 1]) << depth;
+      EXPECT_EQ(chain.IdentityOf(depth - 1), identities[depth - 1]) << depth;
       chain.Leave();
     }
-    EXPECT_LE(fs_.MostHandlesOpen(), 4 + 2) << "the budget, the target and one being opened";
+    EXPECT_LE(fs_.MostHandlesOpen(), 4 + 1) << "the budget and the target";
   }
   EXPECT_EQ(fs_.HandlesOpen(), 0);
 }
@@ -61,9 +61,10 @@ TEST_F(FolderChainTest, AFailedEnterLeavesTheChainAsItWas) {
   FolderChain chain(Target(), 2);
   EXPECT_TRUE(chain.Enter(Native("missing")).Failed());
   EXPECT_TRUE(chain.Enter(Native("file")).Failed());
-  EXPECT_EQ(chain.Depth(), 0u);
+  EXPECT_EQ(chain.Current().folder->Identity(), fs_.OpenDirectory("C:\\T").folder->Identity())
+      << "still at the target";
   EXPECT_FALSE(chain.Enter(Native("d")).Failed());
-  EXPECT_EQ(chain.Depth(), 1u);
+  EXPECT_EQ(chain.Current().folder->Identity(), fs_.OpenDirectory("C:\\T\\d").folder->Identity());
 }
 
 TEST_F(FolderChainTest, ALevelWhoseNameNowLeadsElsewhereIsReplacedNotFollowed) {
@@ -75,7 +76,7 @@ TEST_F(FolderChainTest, ALevelWhoseNameNowLeadsElsewhereIsReplacedNotFollowed) {
   // The second level's handle was given up long ago; its name now leads to the outside folder.
   std::shared_ptr<FakeNode> first = fs_.Find("T/d");
   first->children[0].second = outside;
-  while (chain.Depth() > 2) chain.Leave();
+  for (int depth = kDepth; depth > 2; --depth) chain.Leave();
 
   const FolderChain::Reached reached = chain.Current();
   EXPECT_EQ(reached.folder, nullptr);

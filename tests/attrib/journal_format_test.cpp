@@ -14,6 +14,7 @@ namespace lumaveil::attrib {
 namespace {
 
 using testing::Encoded;
+using testing::Folders;
 using testing::Native;
 using testing::NamesOf;
 using testing::TestRecord;
@@ -58,10 +59,10 @@ TEST(JournalFormat, ARecordNamesAtMost65535Folders) {
   for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = i + 1;
   const fs::NativeName name = Native("f");
   std::string out;
-  EXPECT_TRUE(encoder.EncodeInto(out, {folders, name, ids}, false, {2, 0}, 0));
+  EXPECT_TRUE(encoder.EncodeInto(out, {Folders(folders, ids), name}, false, {2, 0}, 0));
   folders.push_back(Native("d"));
   ids.push_back(ids.size() + 1);
-  EXPECT_FALSE(encoder.EncodeInto(out, {folders, name, ids}, false, {2, 0}, 0));
+  EXPECT_FALSE(encoder.EncodeInto(out, {Folders(folders, ids), name}, false, {2, 0}, 0));
 }
 
 TEST(JournalFormat, AJournalCutAnywhereKeepsEveryRecordBeforeTheCut) {

@@ -38,10 +38,9 @@ class JournalStoreTest : public ::testing::Test {
   // One pass's journal with `records` records.
   void Write(const JournalStore& store, int records) {
     auto writer = store.BeginOnDriveForm("C:\\");
-    std::vector<fs::NativeName> none;
-    std::vector<std::uint64_t> noIds;
+    std::vector<PlaceFolder> none;
     const fs::NativeName name = Native("entry");
-    for (int i = 0; i < records; ++i) writer->BeforeWrite({none, name, noIds}, false, {2, 0}, 0);
+    for (int i = 0; i < records; ++i) writer->BeforeWrite({none, name}, false, {2, 0}, 0);
     writer->Finish();
   }
   std::filesystem::path folder_;
@@ -68,12 +67,11 @@ TEST_F(JournalStoreTest, TheNewestTwentyAreKeptNewestFirst) {
 TEST_F(JournalStoreTest, AJournalStopsAtTheCapAndSaysItIsIncomplete) {
   JournalStore store(folder_, 4096);
   auto writer = store.BeginOnDriveForm("C:\\");
-  std::vector<fs::NativeName> none;
-  std::vector<std::uint64_t> noIds;
+  std::vector<PlaceFolder> none;
   const fs::NativeName name = Native("entry");
   for (int i = 0; i < 1000; ++i) {
     // Writes go on whatever becomes of the journal.
-    EXPECT_TRUE(writer->BeforeWrite({none, name, noIds}, false, {2, 0}, 0));
+    EXPECT_TRUE(writer->BeforeWrite({none, name}, false, {2, 0}, 0));
   }
   writer->Finish();
 
@@ -87,10 +85,9 @@ TEST_F(JournalStoreTest, AJournalStopsAtTheCapAndSaysItIsIncomplete) {
 TEST_F(JournalStoreTest, EachRecordIsInTheFileAsItIsWrittenAndNoUndoStartsBeforeTheEnd) {
   JournalStore store(folder_);
   auto writer = store.BeginOnDriveForm("C:\\");
-  std::vector<fs::NativeName> none;
-  std::vector<std::uint64_t> noIds;
+  std::vector<PlaceFolder> none;
   for (int i = 0; i < 3000; ++i) {
-    writer->BeforeWrite({none, Native("entry" + std::to_string(i)), noIds}, false, {2, 0}, 0);
+    writer->BeforeWrite({none, Native("entry" + std::to_string(i))}, false, {2, 0}, 0);
   }
   // What another process would read now, the pass still running.
   const fs::OwnFileRead during = ReadJournalFile(*writer->Path());
@@ -129,10 +126,9 @@ TEST_F(JournalStoreTest, AJournalThatCannotBeMadeLetsThePassGoOn) {
   std::ofstream(folder_ / "file") << "x";
   JournalStore store(folder_ / "file" / "journal");  // below a file: never a folder
   auto writer = store.BeginOnDriveForm("C:\\");
-  std::vector<fs::NativeName> none;
-  std::vector<std::uint64_t> noIds;
+  std::vector<PlaceFolder> none;
   const fs::NativeName name = Native("entry");
-  EXPECT_TRUE(writer->BeforeWrite({none, name, noIds}, false, {2, 0}, 0));
+  EXPECT_TRUE(writer->BeforeWrite({none, name}, false, {2, 0}, 0));
   writer->Finish();
   EXPECT_FALSE(writer->Complete());
   EXPECT_EQ(writer->Records(), 0u);
@@ -141,9 +137,8 @@ TEST_F(JournalStoreTest, AJournalThatCannotBeMadeLetsThePassGoOn) {
 TEST_F(JournalStoreTest, AJournalAPassStillWritesOutlivesTwentyPassesThatPrune) {
   JournalStore store(folder_);
   auto held = store.BeginOnDriveForm("C:\\");
-  std::vector<fs::NativeName> none;
-  std::vector<std::uint64_t> noIds;
-  held->BeforeWrite({none, Native("entry"), noIds}, false, {2, 0}, 0);
+  std::vector<PlaceFolder> none;
+  held->BeforeWrite({none, Native("entry")}, false, {2, 0}, 0);
   ASSERT_TRUE(held->Path());
   for (int pass = 1; pass <= 20; ++pass) Write(store, 1);
   PassOutcome outcome;

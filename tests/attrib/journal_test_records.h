@@ -21,10 +21,19 @@ struct TestRecord {
   std::uint32_t mask = 0;
 };
 
+// The folders of a place from their names and numbers.
+inline std::vector<PlaceFolder> Folders(const std::vector<fs::NativeName>& names,
+                                 const std::vector<std::uint64_t>& ids) {
+  std::vector<PlaceFolder> folders;
+  for (std::size_t i = 0; i < names.size(); ++i) folders.push_back({names[i], ids.at(i)});
+  return folders;
+}
+
 inline std::string Encoded(RecordEncoder& encoder, const TestRecord& record) {
   std::string out;
-  EXPECT_TRUE(encoder.EncodeInto(out, {record.folders, record.name, record.ids}, record.isFolder,
-                                 record.before, record.mask));
+  const std::vector<PlaceFolder> folders = Folders(record.folders, record.ids);
+  EXPECT_TRUE(encoder.EncodeInto(out, {folders, record.name}, record.isFolder, record.before,
+                                 record.mask));
   return out;
 }
 

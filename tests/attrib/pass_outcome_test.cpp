@@ -43,7 +43,7 @@ class ListeningObserver : public PassObserver {
  private:
   static std::string Path(const EntryPlace& place) {
     std::string path;
-    for (const auto& folder : place.folders) path += fs::DisplayText(folder) + "/";
+    for (const PlaceFolder& folder : place.folders) path += fs::DisplayText(folder.name) + "/";
     return path + fs::DisplayText(place.name);
   }
 };
@@ -58,18 +58,22 @@ class PassOutcomeTest : public ::testing::Test {
     fs_.AddFile("T/locked", 0x04)->locked = true;
     fs_.AddLink("T/link");
     fs_.AddFolder("T/closed", 0x02)->readable = false;
-    pass_.SetObserver(&observer_);
+  }
+  PassOutcome Scan(const std::string& folder) {
+    PassInputs inputs = testing::InputsFrom(
+        host_, fs_.OpenDirectory(WithTrailingBackslash(folder)).folder, folder);
+    inputs.observer = &observer_;
+    return ScanFolder(std::move(inputs), host_, count_);
   }
 
   FakeFileSystem fs_;
   RecordingHost host_{fs_.Log()};
-  AttributePass pass_{fs_, host_};
   ListeningObserver observer_;
   std::int32_t count_ = 0;
 };
 
 TEST_F(PassOutcomeTest, EveryEntryIsCountedOnceUnderWhatBecameOfIt) {
-  const PassOutcome outcome = pass_.ScanFolder("C:\\T", count_);
+  const PassOutcome outcome = Scan("C:\\T");
 
   EXPECT_TRUE(outcome.targetOpened);
   EXPECT_FALSE(outcome.stopped);
@@ -86,7 +90,7 @@ TEST_F(PassOutcomeTest, EveryEntryIsCountedOnceUnderWhatBecameOfIt) {
 }
 
 TEST_F(PassOutcomeTest, TheObserverIsAskedBeforeEachWriteAndHearsEveryEntryAfterIt) {
-  pass_.ScanFolder("C:\\T", count_);
+  Scan("C:\\T");
 
   const std::vector<std::string> expected = {
       "before sub/hidden 2->0", "done sub/hidden 0", "before sub/ 2->0", "done sub 0",
@@ -98,7 +102,7 @@ TEST_F(PassOutcomeTest, TheObserverIsAskedBeforeEachWriteAndHearsEveryEntryAfter
 TEST_F(PassOutcomeTest, AWriteHeldBackChangesNothingAndCountsAsAChange) {
   observer_.holdBack = true;
 
-  const PassOutcome outcome = pass_.ScanFolder("C:\\T", count_);
+  const PassOutcome outcome = Scan("C:\\T");
 
   EXPECT_EQ(fs_.Attributes("T/sub/hidden"), 0x02u);
   EXPECT_EQ(fs_.Attributes("T/sub"), 0x02u);
@@ -110,7 +114,7 @@ TEST_F(PassOutcomeTest, AFolderOfAnotherVolumeIsLeftAloneAndNotAFailedListing) {
   fs_.AddFolder("T/mounted", 0x02)->otherVolume = true;
   fs_.AddFile("T/mounted/inside", 0x02);
 
-  const PassOutcome outcome = pass_.ScanFolder("C:\\T", count_);
+  const PassOutcome outcome = Scan("C:\\T");
 
   EXPECT_EQ(outcome.folders.leftAlone, 1u);
   EXPECT_EQ(outcome.failedListings, 1u) << "only what closed holds";
@@ -125,7 +129,7 @@ TEST_F(PassOutcomeTest, AListingThatFailsPartWayIsNamedAndWhatItReadIsStillChang
   fs_.AddFile("T/sub/third", 0x02);
   fs_.Find("T/sub")->listingFailsAfter = 1;
 
-  const PassOutcome outcome = pass_.ScanFolder("C:\\T", count_);
+  const PassOutcome outcome = Scan("C:\\T");
 
   EXPECT_EQ(outcome.failedListings, 2u);  // sub, part way, and closed
   EXPECT_FALSE(outcome.AllRight());
@@ -143,7 +147,7 @@ TEST_F(PassOutcomeTest, TheTargetsOwnListingFailingAtOnceOrPartWayIsAFailedListi
     fs_.Find("T")->listingFailsAfter = after;
     observer_.unlisted.clear();
 
-    const PassOutcome outcome = pass_.ScanFolder("C:\\T", count_);
+    const PassOutcome outcome = Scan("C:\\T");
 
     EXPECT_TRUE(outcome.targetOpened);
     EXPECT_FALSE(outcome.AllRight());
@@ -155,7 +159,7 @@ TEST_F(PassOutcomeTest, TheTargetsOwnListingFailingAtOnceOrPartWayIsAFailedListi
 }
 
 TEST_F(PassOutcomeTest, AMissingTargetOpensNothing) {
-  const PassOutcome outcome = pass_.ScanFolder("C:\\missing", count_);
+  const PassOutcome outcome = Scan("C:\\missing");
   EXPECT_FALSE(outcome.targetOpened);
   EXPECT_FALSE(outcome.AllRight());
   EXPECT_EQ(outcome.files.Total() + outcome.folders.Total(), 0u);

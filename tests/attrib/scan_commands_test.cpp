@@ -34,6 +34,8 @@ Lines Join(std::initializer_list<Lines> parts) {
 
 class ScanCommandsTest : public ::testing::Test {
  protected:
+  // The order of the window's calls and the file system's is one walk's.
+  ScanCommandsTest() { commands_.SetWorkers(1); }
   void ScanPath(const std::string& path) {
     host_.pathBox = path;
     commands_.Command1_Click(kScan);

@@ -8,6 +8,7 @@
 
 #include "platform/fs/drive_form.h"
 #include "platform/fs/win32_attributes.h"
+#include "platform/fs/win32_drive_path.h"
 #include "platform/fs/win32_error_mode.h"
 #include "platform/fs/win32_find.h"
 #include "platform/fs/win32_handle.h"
@@ -95,8 +96,10 @@ class Win32Directory : public Directory {
                           (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   }
 
-  // A share reached by its UNC path, or a drive Windows calls remote or removable.
+  // A share reached by its UNC path, or a drive Windows calls remote or removable. The path
+  // may be far longer than MAX_PATH: a folder deep on a share is still on the share.
   bool RequestsAreRoundTrips() override {
+<<<<<<< HEAD
     wchar_t path[MAX_PATH + 1] = {};
     const DWORD length = GetFinalPathNameByHandleW(handle_.get(), path, MAX_PATH,
                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
@@ -107,6 +110,24 @@ class Win32Directory : public Directory {
     if (!ParseDriveHead(text)) return false;
     const UINT type = GetDriveTypeW((text.substr(0, 2) + L"\\").c_str());
     return type == DRIVE_REMOTE || type == DRIVE_REMOVABLE;
+=======
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length =
+          GetFinalPathNameByHandleW(handle_.get(), path.data(), static_cast<DWORD>(path.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+      if (length == 0) return false;
+      // Too small, the call gives the size it needs, its terminator included.
+      if (length < path.size()) {
+        path.resize(length);
+        break;
+      }
+      path.resize(length);
+    }
+    return IsRoundTripPath(path, [](const std::wstring& root) {
+      return static_cast<unsigned>(GetDriveTypeW(root.c_str()));
+    });
+>>>>>>> main
   }
 
   // Reads the listing through the handle itself, from its start on every call.

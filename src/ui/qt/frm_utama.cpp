@@ -45,7 +45,6 @@ FrmUtama::FrmUtama(fs::FileSystem& fileSystem, attrib::FolderPicker& picker,
   setWindowIcon(ProgramIcon());
   commands_ = std::make_unique<attrib::ScanCommands>(fileSystem_, *this, journals_);
   commands_->SetWatcher(&watcher_);
-  commands_->SetWorkers(attrib::AttributePass::kWorkersWhereRoundTrips);
   BuildControls();
   BuildMenus();
   const TwipScale scale = TwipScale::For(this);

@@ -86,7 +86,6 @@ FrmUtama::FrmUtama(fs::FileSystem& file_system, attrib::FolderPicker& picker,
   }
   commands_ = std::make_unique<attrib::ScanCommands>(file_system_, *this, journals_);
   commands_->SetWatcher(&watcher_);
-  commands_->SetWorkers(attrib::AttributePass::kWorkersWhereRoundTrips);
   BuildControls();
   Layout();
   tree_handlers_->Form_Load();
