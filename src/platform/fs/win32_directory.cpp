@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs/drive_form.h"
 #include "platform/fs/win32_attributes.h"
 #include "platform/fs/win32_drive_path.h"
 #include "platform/fs/win32_error_mode.h"
@@ -99,18 +98,6 @@ class Win32Directory : public Directory {
   // A share reached by its UNC path, or a drive Windows calls remote or removable. The path
   // may be far longer than MAX_PATH: a folder deep on a share is still on the share.
   bool RequestsAreRoundTrips() override {
-<<<<<<< HEAD
-    wchar_t path[MAX_PATH + 1] = {};
-    const DWORD length = GetFinalPathNameByHandleW(handle_.get(), path, MAX_PATH,
-                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length > MAX_PATH) return false;
-    std::wstring text(path, length);
-    if (text.rfind(L"\\\\?\\UNC\\", 0) == 0) return true;
-    if (text.rfind(L"\\\\?\\", 0) == 0) text.erase(0, 4);
-    if (!ParseDriveHead(text)) return false;
-    const UINT type = GetDriveTypeW((text.substr(0, 2) + L"\\").c_str());
-    return type == DRIVE_REMOTE || type == DRIVE_REMOVABLE;
-=======
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
       const DWORD length =
@@ -127,7 +114,6 @@ class Win32Directory : public Directory {
     return IsRoundTripPath(path, [](const std::wstring& root) {
       return static_cast<unsigned>(GetDriveTypeW(root.c_str()));
     });
->>>>>>> main
   }
 
   // Reads the listing through the handle itself, from its start on every call.
