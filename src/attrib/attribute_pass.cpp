@@ -97,6 +97,7 @@ class Walk {
   void Change(const fs::DirEntry& entry, std::uint32_t mask, bool isFolder,
               const std::optional<int>& enterError) {
     fs::AttributeChange change;
+    fs::Directory* folder = nullptr;
     if (IsLeftAlone(entry.kind)) {
       change.result = fs::AttributeChange::Result::kLeftAlone;
     } else {
@@ -107,7 +108,7 @@ class Walk {
         return write;
       };
       Attempt([&] {
-        fs::Directory* folder = chain_.Current();
+        folder = chain_.Current();
         change = folder ? folder->ChangeAttributes(entry.name, fs::AttributeTarget{mask, {}},
                                                    beforeWrite)
                         : fs::AttributeChange{};
@@ -119,8 +120,10 @@ class Walk {
     }
     Tally(change, isFolder);
     if (observer_) {
-      Attempt([&] { observer_->EntryDone(EntryPlace{folders_, entry.name, folderIds_}, isFolder, change,
-                                     mask); });
+      Attempt([&] {
+        observer_->EntryDone(EntryPlace{folders_, entry.name, folderIds_, folder}, isFolder,
+                             change, mask);
+      });
     }
   }
 

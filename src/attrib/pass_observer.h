@@ -21,6 +21,9 @@ struct EntryPlace {
   // it. In a deep tree the names run to megabytes, so what changed since the last place is told
   // from the numbers, from the deepest level up, without comparing or copying names.
   const std::vector<std::uint64_t>& folderIds;
+  // The open folder that holds the entry, for an observer that reads the entry itself through
+  // the walk's own handle; nullptr where there is none at hand. Never used to change anything.
+  fs::Directory* folder = nullptr;
 };
 
 class PassObserver {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@ struct FakeNode {
   bool locked = false;  // its attributes cannot be changed
   bool otherVolume = false;  // mounted here from another volume: never entered nor changed
   std::string path;  // from the drive's root, '/'-separated, for the log
+  std::string content;  // a file's bytes
   std::vector<std::pair<fs::NativeName, std::shared_ptr<FakeNode>>> children;  // listing order
 };
 
@@ -53,8 +55,11 @@ class FakeFileSystem : public fs::DirectoryOpener {
   std::shared_ptr<FakeNode> AddFolder(const std::string& path, std::uint32_t attributes = 0) {
     return Add(path, fs::EntryKind::Folder, attributes);
   }
-  std::shared_ptr<FakeNode> AddFile(const std::string& path, std::uint32_t attributes = 0) {
-    return Add(path, fs::EntryKind::File, attributes);
+  std::shared_ptr<FakeNode> AddFile(const std::string& path, std::uint32_t attributes = 0,
+                                    std::string content = "") {
+    auto node = Add(path, fs::EntryKind::File, attributes);
+    node->content = std::move(content);
+    return node;
   }
   std::shared_ptr<FakeNode> AddLink(const std::string& path) {
     return Add(path, fs::EntryKind::Link, 0);
@@ -167,6 +172,17 @@ class FakeFileSystem : public fs::DirectoryOpener {
 
     std::optional<fs::FolderIdentity> Identity() override {
       return fs::FolderIdentity{0, reinterpret_cast<std::uintptr_t>(node_.get())};
+    }
+
+    std::optional<std::string> ReadFile(const fs::NativeName& name, std::size_t limit) override {
+      owner_.log_.push_back("read " + node_->path + (node_->path.empty() ? "" : "/") +
+                            fs::DisplayText(name));
+      std::shared_ptr<FakeNode> child = Child(*node_, name);
+      if (!child || child->kind != fs::EntryKind::File || !child->readable ||
+          child->content.size() > limit) {
+        return std::nullopt;
+      }
+      return child->content;
     }
 
    private:

@@ -11,6 +11,7 @@
 //    path length is no limit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -141,6 +142,10 @@ class Directory {
                                            const BeforeWrite& beforeWrite) = 0;
   // Which folder this handle holds; nullopt when that cannot be asked.
   virtual std::optional<FolderIdentity> Identity() = 0;
+  // The whole content of the regular file `name`, when it holds at most `limit` bytes; nullopt
+  // when it is missing, a link (never followed), not a regular file, unreadable or larger.
+  // Nothing about the file is changed.
+  virtual std::optional<std::string> ReadFile(const NativeName& name, std::size_t limit) = 0;
 };
 
 // Browsing by drive-form path, for the folder tree and the folder picker.

@@ -13,4 +13,9 @@ namespace lumaveil::fs {
 // followed (the user chose that path); from there on nothing is.
 std::unique_ptr<Directory> OpenNativeFolder(const NativeName& path);
 
+// The root of the volume that holds the folder at an absolute native path (a mount point off
+// Windows, "C:\\" or a share's root on Windows), where a drive keeps its autorun.inf; empty when
+// it cannot be found.
+NativeName VolumeRootOf(const NativeName& path);
+
 }  // namespace lumaveil::fs

@@ -115,6 +115,31 @@ class PosixDirectory final : public Directory {
     return change;
   }
 
+  std::optional<std::string> ReadFile(const NativeName& name, std::size_t limit) override {
+    if (!IsPlainName(name)) return std::nullopt;
+    // Non-blocking, so that a FIFO put in the file's place cannot hold the open.
+    UniqueFd file(openat(fd_.get(), name.c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!file || fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > limit) {
+      return std::nullopt;
+    }
+    // Read one byte past the limit, so a file that grew since fstat is still refused.
+    std::string content(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
+    while (got < content.size()) {
+      const ssize_t n = read(file.get(), content.data() + got, content.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return std::nullopt;
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got > limit) return std::nullopt;
+    content.resize(got);
+    return content;
+  }
+
   std::optional<FolderIdentity> Identity() override {
     if (st_.st_ino == 0) return std::nullopt;
     return FolderIdentity{static_cast<std::uint64_t>(st_.st_dev), st_.st_ino};

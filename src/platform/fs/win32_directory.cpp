@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/fs/win32_attributes.h"
@@ -81,6 +82,33 @@ class Win32Directory : public Directory {
     }
     change.result = AttributeChange::Result::kChanged;
     return change;
+  }
+
+  std::optional<std::string> ReadFile(const NativeName& name, std::size_t limit) override {
+    UniqueHandle file = OpenInFolder(handle_.get(), name, FILE_READ_DATA | FILE_READ_ATTRIBUTES,
+                                     FILE_NON_DIRECTORY_FILE);
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    LARGE_INTEGER size{};
+    if (!file ||
+        !GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
+        KindOf(tag.FileAttributes, tag.ReparseTag) != EntryKind::File ||
+        !GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
+        static_cast<std::uint64_t>(size.QuadPart) > limit) {
+      return std::nullopt;
+    }
+    // One byte past the limit, so a file that grew since its size was asked is still refused.
+    std::string content(static_cast<std::size_t>(size.QuadPart) + 1, '\0');
+    std::size_t got = 0;
+    while (got < content.size()) {
+      DWORD read = 0;
+      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(content.size() - got, 1 << 20));
+      if (!::ReadFile(file.get(), content.data() + got, want, &read, nullptr)) return std::nullopt;
+      if (read == 0) break;
+      got += read;
+    }
+    if (got > limit) return std::nullopt;
+    content.resize(got);
+    return content;
   }
 
   std::optional<FolderIdentity> Identity() override {

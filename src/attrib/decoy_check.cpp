@@ -1,0 +1,124 @@
+#include "attrib/decoy_check.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "attrib/ascii_case.h"
+#include "attrib/autorun_inf.h"
+#include "attrib/shortcut_target.h"
+
+namespace lumaveil::attrib {
+namespace {
+
+constexpr std::uint32_t kWasHidden = fs::attr::kHidden | fs::attr::kSystem;
+
+// The number of the folder at `depth` of a place (the target, depth 0, has none of its own).
+std::uint64_t FolderIdAt(const EntryPlace& place, std::size_t depth) {
+  return depth == 0 ? 0 : place.folderIds[depth - 1];
+}
+
+// Whether the attributes the entry had before the pass are known.
+bool BeforeIsKnown(fs::AttributeChange::Result result) {
+  using Result = fs::AttributeChange::Result;
+  return result == Result::kChanged || result == Result::kHeldBack ||
+         result == Result::kAlreadyRight;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+  return text;
+}
+
+}  // namespace
+
+void DecoyCheck::EntryDone(const EntryPlace& place, bool isFolder,
+                           const fs::AttributeChange& change, std::uint32_t) {
+  FollowWalk(place);
+  FolderState& here = states_.back();
+  if (BeforeIsKnown(change.result) && (change.before.bits & kWasHidden) != 0) {
+    here.hidden.push_back(place.name);
+  }
+  // A link named like a shortcut is left alone, like everything the walk does not follow.
+  if (!isFolder && change.result != fs::AttributeChange::Result::kLeftAlone &&
+      IsShortcutName(place.name)) {
+    here.shortcuts.push_back(ReadShortcut(place));
+  }
+}
+
+void DecoyCheck::FollowWalk(const EntryPlace& place) {
+  const std::size_t depth = place.folders.size();
+  while (states_.size() > depth + 1) FinishFolder();
+  while (!states_.empty() && states_.back().id != FolderIdAt(place, states_.size() - 1)) {
+    FinishFolder();
+  }
+  while (states_.size() <= depth) {
+    FolderState state;
+    state.id = FolderIdAt(place, states_.size());
+    states_.push_back(std::move(state));
+  }
+}
+
+DecoyFinding DecoyCheck::ReadShortcut(const EntryPlace& place) {
+  DecoyFinding finding;
+  finding.folders = place.folders;
+  finding.name = place.name;
+  std::optional<std::string> bytes;
+  if (place.folder) bytes = place.folder->ReadFile(place.name, kLargestShortcut);
+  const std::optional<shortcut::Shortcut> shortcut =
+      bytes ? reader_.Read(*bytes) : std::optional<shortcut::Shortcut>();
+  if (!shortcut) {
+    finding.Add(DecoyReason::kUnreadable);
+    return finding;
+  }
+  finding.target = shortcut->target;
+  finding.arguments = shortcut->arguments;
+  finding.reasons |= JudgeShortcutTarget(shortcut->target, driveRoot_);
+  return finding;
+}
+
+void DecoyCheck::FinishFolder() {
+  FolderState state = std::move(states_.back());
+  states_.pop_back();
+  for (DecoyFinding& finding : state.shortcuts) {
+    const std::basic_string_view<fs::NativeChar> stem(finding.name.data(), finding.name.size() - 4);
+    const bool twin = std::any_of(state.hidden.begin(), state.hidden.end(), [&](const auto& name) {
+      return EqualsIgnoringAsciiCase(std::basic_string_view<fs::NativeChar>(name), stem);
+    });
+    if (twin) finding.Add(DecoyReason::kNamedLikeHidden);
+    if (finding.reasons != 0) findings_.push_back(std::move(finding));
+  }
+}
+
+void DecoyCheck::CheckAutorun() {
+  if (!driveRoot_) return;
+  for (const fs::DirEntry& entry : driveRoot_->ListAll()) {
+    // A folder of that name is what some tools make to keep a virus from writing the file.
+    if (entry.kind != fs::EntryKind::File && entry.kind != fs::EntryKind::Unknown) continue;
+    if (!EqualsIgnoringAsciiCase(std::string_view(fs::DisplayText(entry.name)),
+                                 std::string_view("autorun.inf"))) {
+      continue;
+    }
+    DecoyFinding finding;
+    finding.name = entry.name;
+    finding.atDriveRoot = true;
+    const std::optional<std::string> content = driveRoot_->ReadFile(entry.name, kLargestAutorun);
+    if (!content) {
+      finding.Add(DecoyReason::kUnreadable);
+    } else {
+      finding.target = Joined(AutorunCommands(*content));
+      if (!finding.target.empty()) finding.Add(DecoyReason::kAutorunStarts);
+    }
+    if (finding.reasons != 0) findings_.push_back(std::move(finding));
+  }
+}
+
+std::vector<DecoyFinding> DecoyCheck::Finish() {
+  while (!states_.empty()) FinishFolder();
+  CheckAutorun();
+  return std::exchange(findings_, {});
+}
+
+}  // namespace lumaveil::attrib

@@ -1,0 +1,25 @@
+// What a shortcut's target says about it: whether it starts a command interpreter or script
+// host, or a program or script that sits on the drive being checked.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/fs/file_system.h"
+
+namespace lumaveil::attrib {
+
+// Whether `name` is a shortcut's file name (it ends in ".lnk", in any case).
+bool IsShortcutName(const fs::NativeName& name);
+
+// The DecoyReason bits the target alone earns: kStartsInterpreter for cmd.exe, wscript.exe,
+// cscript.exe, powershell.exe, mshta.exe, rundll32.exe or regsvr32.exe wherever it is;
+// kStartsProgramOnDrive for any other program or script (.exe .com .scr .pif .bat .cmd .vbs .vbe
+// .js .jse .wsf .dll) on the drive whose root is `driveRoot`. A target with a drive letter is on
+// that drive when its path leads to a file beneath `driveRoot` (a removable drive gets another
+// letter on every machine, so the letter itself says nothing); a path without a drive letter
+// is on the shortcut's own drive; a share or an environment variable is elsewhere.
+// `driveRoot` nullptr: only relative paths count as on the drive.
+std::uint32_t JudgeShortcutTarget(std::string_view target, fs::Directory* driveRoot);
+
+}  // namespace lumaveil::attrib

@@ -1,0 +1,238 @@
+// The decoy check over the in-memory file system, through the pass's own walk, with a reader
+// that stands in for liblnk and the shell: its "shortcuts" are "lnk:<target>|<arguments>".
+#include "attrib/decoy_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "attrib/attribute_pass.h"
+#include "attrib/autorun_inf.h"
+#include "attrib/shortcut_target.h"
+#include "fake_file_system.h"
+#include "recording_host.h"
+
+namespace lumaveil::attrib {
+namespace {
+
+using testing::FakeFileSystem;
+using testing::Native;
+using testing::RecordingHost;
+
+constexpr std::uint32_t kHS = fs::attr::kHidden | fs::attr::kSystem;
+
+class FakeShortcutReader : public shortcut::ShortcutReader {
+ public:
+  std::optional<shortcut::Shortcut> Read(std::string_view bytes) override {
+    if (bytes.substr(0, 4) != "lnk:") return std::nullopt;
+    const std::size_t bar = bytes.find('|');
+    return shortcut::Shortcut{std::string(bytes.substr(4, bar - 4)),
+                              bar == std::string_view::npos ? "" : std::string(bytes.substr(bar + 1))};
+  }
+};
+
+// A real pass watched by the check: the writes happen, the check only listens.
+class PassWithCheck : public PassObserver {
+ public:
+  explicit PassWithCheck(DecoyCheck& check) : check_(check) {}
+  bool BeforeWrite(const EntryPlace&, bool, const fs::EntryAttributes&, std::uint32_t) override {
+    return true;
+  }
+  void EntryDone(const EntryPlace& place, bool isFolder, const fs::AttributeChange& change,
+                 std::uint32_t mask) override {
+    check_.EntryDone(place, isFolder, change, mask);
+  }
+  void ListingFailed(const EntryPlace& place, int error) override {
+    check_.ListingFailed(place, error);
+  }
+
+ private:
+  DecoyCheck& check_;
+};
+
+// "folder/name: reasons" with the reasons as letters: I interpreter, P program on the drive,
+// N named like a hidden entry, U unreadable, A autorun.
+std::vector<std::string> Described(const std::vector<DecoyFinding>& findings) {
+  std::vector<std::string> lines;
+  for (const DecoyFinding& finding : findings) {
+    std::string line = finding.atDriveRoot ? "<root>/" : "";
+    for (const auto& folder : finding.folders) line += fs::DisplayText(folder) + "/";
+    line += fs::DisplayText(finding.name) + ": ";
+    const std::pair<DecoyReason, char> letters[] = {
+        {DecoyReason::kStartsInterpreter, 'I'}, {DecoyReason::kStartsProgramOnDrive, 'P'},
+        {DecoyReason::kNamedLikeHidden, 'N'},   {DecoyReason::kUnreadable, 'U'},
+        {DecoyReason::kAutorunStarts, 'A'}};
+    for (const auto& [reason, letter] : letters) {
+      if (finding.Has(reason)) line += letter;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class DecoyCheckTest : public ::testing::Test {
+ protected:
+  // A stick as a virus leaves it, at C:\stick, with the stick's root as the drive's root.
+  void SetUp() override {
+    fs_.AddFolder("stick");
+    fs_.AddFile("stick/Photos.lnk", 0, "lnk:C:\\WINDOWS\\system32\\CMD.EXE|/c start ..\\x.vbs");
+    fs_.AddFolder("stick/Photos", kHS);
+    fs_.AddFolder("stick/RECYCLER", kHS);
+    fs_.AddFile("stick/RECYCLER/helper.exe", kHS);
+    fs_.AddFile("stick/Report.doc", kHS);
+    fs_.AddFile("stick/Report.doc.lnk", 0, "lnk:F:\\recycler\\HELPER.exe|");
+    // What a user keeps: a shortcut to a document, and one to a program on another drive.
+    fs_.AddFile("stick/notes.txt");
+    fs_.AddFile("stick/notes.lnk", 0, "lnk:F:\\notes.txt|");
+    fs_.AddFile("stick/editor.lnk", 0, "lnk:C:\\Tools\\editor.exe|");
+    fs_.AddFile("stick/broken.lnk", 0, "\x4c\0\0\0garbage");
+    fs_.AddLink("stick/elsewhere.lnk");
+    fs_.AddFolder("stick/Music", kHS);
+    fs_.AddFile("stick/Music/cover.jpg");
+    fs_.AddFolder("stick/Music/Live", fs::attr::kHidden);
+    fs_.AddFile("stick/Music/Live.lnk", 0, "lnk:Live\\|");
+    fs_.AddFile("stick/autorun.inf", kHS, "[AutoRun]\r\nopen=RECYCLER\\helper.exe\r\n");
+    root_ = fs_.OpenDirectory("C:\\stick");
+    check_.emplace(reader_, root_.get());
+  }
+
+  std::vector<std::string> Check(PassObserver& observer) {
+    pass_.SetObserver(&observer);
+    std::int32_t count = 0;
+    pass_.ScanFolder("C:\\stick", count);
+    return Described(check_->Finish());
+  }
+
+  FakeFileSystem fs_;
+  RecordingHost host_{fs_.Log()};
+  AttributePass pass_{fs_, host_};
+  FakeShortcutReader reader_;
+  std::unique_ptr<fs::Directory> root_;
+  std::optional<DecoyCheck> check_;
+};
+
+const std::vector<std::string> kStickFindings = {
+    "Music/Live.lnk: N",        // its folder finishes first: the walk is bottom-up
+    "Photos.lnk: IN",           // cmd.exe, and named like the hidden folder beside it
+    "Report.doc.lnk: PN",       // the hidden program, found on the stick in any case
+    "broken.lnk: U",            // never called clean
+    "<root>/autorun.inf: A",
+};
+
+TEST_F(DecoyCheckTest, AloneNamesEachDecoyAndChangesNothing) {
+  EXPECT_EQ(Check(*check_), kStickFindings);
+  EXPECT_EQ(fs_.Attributes("stick/Photos"), kHS);
+  EXPECT_EQ(fs_.Attributes("stick/RECYCLER/helper.exe"), kHS);
+  EXPECT_EQ(fs_.Attributes("stick/Music/Live"), fs::attr::kHidden);
+}
+
+// The pass has already made the folders visible when the folder's entries are judged: the
+// attributes they had before it still count.
+TEST_F(DecoyCheckTest, DuringAPassJudgesByTheAttributesBeforeIt) {
+  PassWithCheck both(*check_);
+  EXPECT_EQ(Check(both), kStickFindings);
+  EXPECT_EQ(fs_.Attributes("stick/Photos"), 0u);
+}
+
+TEST_F(DecoyCheckTest, KeepsTargetAndArgumentsAndNeverReadsThroughALink) {
+  pass_.SetObserver(&*check_);
+  std::int32_t count = 0;
+  pass_.ScanFolder("C:\\stick", count);
+  const std::vector<DecoyFinding> findings = check_->Finish();
+  ASSERT_EQ(findings.size(), kStickFindings.size());
+  EXPECT_EQ(findings[1].target, "C:\\WINDOWS\\system32\\CMD.EXE");
+  EXPECT_EQ(findings[1].arguments, "/c start ..\\x.vbs");
+  EXPECT_EQ(findings[4].target, "RECYCLER\\helper.exe");
+  for (const std::string& line : fs_.Log()) EXPECT_NE(line, "read stick/elsewhere.lnk");
+}
+
+// Without the drive's root nothing can be looked up there: shortcuts are still read, and an
+// unreadable one is still named.
+TEST_F(DecoyCheckTest, WithoutTheDriveRootStillJudgesWhatItCan) {
+  DecoyCheck check(reader_, nullptr);
+  pass_.SetObserver(&check);
+  std::int32_t count = 0;
+  pass_.ScanFolder("C:\\stick", count);
+  EXPECT_EQ(Described(check.Finish()),
+            (std::vector<std::string>{"Music/Live.lnk: N", "Photos.lnk: IN", "Report.doc.lnk: N",
+                                      "broken.lnk: U"}));
+}
+
+TEST(ShortcutTarget, InterpretersAnywhereProgramsOnlyOnTheDrive) {
+  FakeFileSystem fs;
+  fs.AddFolder("stick");
+  fs.AddFolder("stick/Bin");
+  fs.AddFile("stick/Bin/run.BAT");
+  fs.AddFolder("stick/Bin/tool.exe");  // a folder of that name is no program
+  const auto root = fs.OpenDirectory("C:\\stick");
+  constexpr auto I = static_cast<std::uint32_t>(DecoyReason::kStartsInterpreter);
+  constexpr auto P = static_cast<std::uint32_t>(DecoyReason::kStartsProgramOnDrive);
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"D:\\Windows\\System32\\WScript.exe", I},
+      {"%SystemRoot%\\system32\\rundll32.exe", I},
+      {"\\\\server\\share\\mshta.exe", I},
+      {"regsvr32.exe", I},
+      {"Z:\\bin\\run.bat", P},        // the letter it had on another machine
+      {"Z:/BIN/RUN.bat", P},
+      {"Z:\\Bin\\tool.exe", 0},
+      {"Z:\\Bin\\other.exe", 0},
+      {"..\\x.vbs", P},                // relative: on the shortcut's own drive
+      {"\\autorun.js", P},
+      {"\\\\server\\share\\setup.exe", 0},
+      {"%TEMP%\\setup.exe", 0},
+      {"Z:\\Bin\\run.bat.txt", 0},
+      {"Z:\\.exe", 0},
+      {"", 0},
+      {"Z:\\..\\Bin\\run.bat", 0},
+  };
+  for (const auto& [target, reasons] : cases) {
+    EXPECT_EQ(JudgeShortcutTarget(target, root.get()), reasons) << target;
+  }
+  EXPECT_EQ(JudgeShortcutTarget("Z:\\bin\\run.bat", nullptr), 0u);
+  EXPECT_TRUE(IsShortcutName(Native("Photos.LNK")));
+  EXPECT_FALSE(IsShortcutName(Native(".lnk")));
+  EXPECT_FALSE(IsShortcutName(Native("Photos.lnk.txt")));
+}
+
+TEST(AutorunInf, ReadsWhatStartsFromTheAutorunSectionsOnly) {
+  EXPECT_EQ(AutorunCommands("[autorun]\r\n"
+                            "; open=commented.exe\r\n"
+                            "icon=drive.ico\r\n"
+                            "  Open = setup.exe /quiet \r\n"
+                            "shell\\explore\\Command=RECYCLER\\x.exe\r\n"
+                            "shell\\explore=Explore\r\n"
+                            "shellexecute=\r\n"
+                            "[Content]\r\n"
+                            "open=notthis.exe\r\n"
+                            "[AutoRun.Amd64]\n"
+                            "ShellExecute=x64.exe\n"
+                            "[autorunner]\n"
+                            "open=nor.exe"),
+            (std::vector<std::string>{"setup.exe /quiet", "RECYCLER\\x.exe", "x64.exe"}));
+  // UTF-16 with its byte-order mark, as Notepad saves "Unicode".
+  const std::string wide("\xFF\xFE[\0a\0u\0t\0o\0r\0u\0n\0]\0\n\0o\0p\0e\0n\0=\0\xE9\0.\0e\0x\0e\0",
+                         42);
+  EXPECT_EQ(AutorunCommands(wide), (std::vector<std::string>{"\xC3\xA9.exe"}));
+  EXPECT_TRUE(AutorunCommands("[autorun]\nlabel=My stick\nicon=a.ico\n").empty());
+  EXPECT_TRUE(AutorunCommands("open=before.exe\n[autorun\nopen=x.exe").empty());
+}
+
+TEST(DecoyCheck, AutorunThatCannotBeReadIsNamedAndAFolderOfThatNameIsNot) {
+  FakeFileSystem fs;
+  fs.AddFolder("a");
+  fs.AddFile("a/AUTORUN.INF", 0, std::string(DecoyCheck::kLargestAutorun + 1, ';'));
+  fs.AddFolder("b");
+  fs.AddFolder("b/autorun.inf", kHS);
+  FakeShortcutReader reader;
+  for (const auto& [drive, expected] :
+       {std::pair<const char*, std::vector<std::string>>{"C:\\a", {"<root>/AUTORUN.INF: U"}},
+        {"C:\\b", {}}}) {
+    const auto root = fs.OpenDirectory(drive);
+    DecoyCheck check(reader, root.get());
+    EXPECT_EQ(Described(check.Finish()), expected) << drive;
+  }
+}
+
+}  // namespace
+}  // namespace lumaveil::attrib
