@@ -76,4 +76,30 @@ std::vector<std::string> AutorunCommands(std::string_view content) {
   return commands;
 }
 
+std::optional<DecoyFinding> CheckAutorun(fs::Directory& driveRoot) {
+  for (const fs::DirEntry& entry : driveRoot.ListAll()) {
+    if (entry.kind != fs::EntryKind::File && entry.kind != fs::EntryKind::Unknown) continue;
+    if (!EqualsIgnoringAsciiCase(std::string_view(fs::DisplayText(entry.name)),
+                                 std::string_view("autorun.inf"))) {
+      continue;
+    }
+    DecoyFinding finding;
+    finding.name = entry.name;
+    finding.atDriveRoot = true;
+    const std::optional<std::string> content = driveRoot.ReadFile(entry.name, kLargestAutorun);
+    if (!content) {
+      finding.Add(DecoyReason::kUnreadable);
+      return finding;
+    }
+    for (const std::string& command : AutorunCommands(*content)) {
+      finding.target += (finding.target.empty() ? "" : "; ") + command;
+    }
+    if (!finding.target.empty()) {
+      finding.Add(DecoyReason::kAutorunStarts);
+      return finding;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace lumaveil::attrib

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "attrib/ascii_case.h"
-#include "attrib/autorun_inf.h"
 #include "attrib/shortcut_target.h"
 
 namespace lumaveil::attrib {
@@ -24,12 +23,6 @@ bool BeforeIsKnown(fs::AttributeChange::Result result) {
   using Result = fs::AttributeChange::Result;
   return result == Result::kChanged || result == Result::kHeldBack ||
          result == Result::kAlreadyRight;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
-  return text;
 }
 
 }  // namespace
@@ -92,32 +85,8 @@ void DecoyCheck::FinishFolder() {
   }
 }
 
-void DecoyCheck::CheckAutorun() {
-  if (!driveRoot_) return;
-  for (const fs::DirEntry& entry : driveRoot_->ListAll()) {
-    // A folder of that name is what some tools make to keep a virus from writing the file.
-    if (entry.kind != fs::EntryKind::File && entry.kind != fs::EntryKind::Unknown) continue;
-    if (!EqualsIgnoringAsciiCase(std::string_view(fs::DisplayText(entry.name)),
-                                 std::string_view("autorun.inf"))) {
-      continue;
-    }
-    DecoyFinding finding;
-    finding.name = entry.name;
-    finding.atDriveRoot = true;
-    const std::optional<std::string> content = driveRoot_->ReadFile(entry.name, kLargestAutorun);
-    if (!content) {
-      finding.Add(DecoyReason::kUnreadable);
-    } else {
-      finding.target = Joined(AutorunCommands(*content));
-      if (!finding.target.empty()) finding.Add(DecoyReason::kAutorunStarts);
-    }
-    if (finding.reasons != 0) findings_.push_back(std::move(finding));
-  }
-}
-
 std::vector<DecoyFinding> DecoyCheck::Finish() {
   while (!states_.empty()) FinishFolder();
-  CheckAutorun();
   return std::exchange(findings_, {});
 }
 

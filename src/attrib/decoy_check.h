@@ -1,6 +1,6 @@
 // The check for the decoys a virus leaves beside what it hid: shortcuts that start a command
-// interpreter or a program on the drive, shortcuts named like a hidden entry beside them, and an
-// autorun.inf at the drive's root that starts something. It watches a pass (or a pass that
+// interpreter or a program on the drive, and shortcuts named like a hidden entry beside them
+// (the drive's autorun.inf is checked by CheckAutorun). It watches a pass (or a pass that
 // changes nothing, for the check alone), so it sees the same tree through the same walk: no link
 // followed, nothing off the volume entered. It reads, and never changes, deletes or moves
 // anything.
@@ -20,10 +20,9 @@ class DecoyCheck final : public PassObserver {
  public:
   // Larger than any shortcut the shell writes; a bigger ".lnk" is no shortcut to trust.
   static constexpr std::size_t kLargestShortcut = 1 << 20;
-  static constexpr std::size_t kLargestAutorun = 64 << 10;
 
-  // `driveRoot`: the root of the pass's drive, where autorun.inf is looked for and where a
-  // shortcut's program is looked up; nullptr when it could not be opened. Neither is owned.
+  // `driveRoot`: the root of the pass's drive, where a shortcut's program is looked up; nullptr
+  // when it could not be opened. Neither is owned.
   DecoyCheck(shortcut::ShortcutReader& reader, fs::Directory* driveRoot)
       : reader_(reader), driveRoot_(driveRoot) {}
 
@@ -35,8 +34,7 @@ class DecoyCheck final : public PassObserver {
                  std::uint32_t mask) override;
   void ListingFailed(const EntryPlace&, int) override {}
 
-  // Once the pass is over: every suspect, the shortcuts folder by folder as the walk finished
-  // them, then the drive's autorun.inf.
+  // Once the pass is over: every suspect shortcut, folder by folder as the walk finished them.
   std::vector<DecoyFinding> Finish();
 
  private:
@@ -52,7 +50,6 @@ class DecoyCheck final : public PassObserver {
   void FollowWalk(const EntryPlace& place);
   void FinishFolder();
   DecoyFinding ReadShortcut(const EntryPlace& place);
-  void CheckAutorun();
 
   shortcut::ShortcutReader& reader_;
   fs::Directory* driveRoot_;

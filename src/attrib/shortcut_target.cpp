@@ -82,15 +82,22 @@ bool IsShortcutName(const fs::NativeName& name) {
   return name.size() > 4 && EndsWithIgnoringAsciiCase(std::basic_string_view<fs::NativeChar>(name), ".lnk");
 }
 
+std::string_view InterpreterOf(std::string_view target) {
+  const std::vector<std::string_view> parts = Components(target);
+  if (parts.empty()) return {};
+  for (std::string_view interpreter : kInterpreters) {
+    if (EqualsIgnoringAsciiCase(parts.back(), interpreter)) return interpreter;
+  }
+  return {};
+}
+
 std::uint32_t JudgeShortcutTarget(std::string_view target, fs::Directory* driveRoot) {
+  if (!InterpreterOf(target).empty()) {
+    return static_cast<std::uint32_t>(DecoyReason::kStartsInterpreter);
+  }
   const std::vector<std::string_view> parts = Components(target);
   if (parts.empty()) return 0;
   const std::string_view file = parts.back();
-  for (std::string_view interpreter : kInterpreters) {
-    if (EqualsIgnoringAsciiCase(file, interpreter)) {
-      return static_cast<std::uint32_t>(DecoyReason::kStartsInterpreter);
-    }
-  }
   for (std::string_view extension : kProgramExtensions) {
     if (EndsWithIgnoringAsciiCase(file, extension) && file.size() > extension.size()) {
       return IsOnDrive(target, driveRoot)

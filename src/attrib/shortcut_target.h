@@ -12,6 +12,10 @@ namespace lumaveil::attrib {
 // Whether `name` is a shortcut's file name (it ends in ".lnk", in any case).
 bool IsShortcutName(const fs::NativeName& name);
 
+// The command interpreter or script host the target names (in any case, wherever it is), by
+// its lower-case name ("cmd.exe"); empty when it names none.
+std::string_view InterpreterOf(std::string_view target);
+
 // The DecoyReason bits the target alone earns: kStartsInterpreter for cmd.exe, wscript.exe,
 // cscript.exe, powershell.exe, mshta.exe, rundll32.exe or regsvr32.exe wherever it is;
 // kStartsProgramOnDrive for any other program or script (.exe .com .scr .pif .bat .cmd .vbs .vbe

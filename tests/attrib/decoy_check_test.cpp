@@ -101,7 +101,9 @@ class DecoyCheckTest : public ::testing::Test {
     pass_.SetObserver(&observer);
     std::int32_t count = 0;
     pass_.ScanFolder("C:\\stick", count);
-    return Described(check_->Finish());
+    std::vector<DecoyFinding> findings = check_->Finish();
+    if (auto autorun = CheckAutorun(*root_)) findings.push_back(*autorun);
+    return Described(findings);
   }
 
   FakeFileSystem fs_;
@@ -140,10 +142,10 @@ TEST_F(DecoyCheckTest, KeepsTargetAndArgumentsAndNeverReadsThroughALink) {
   std::int32_t count = 0;
   pass_.ScanFolder("C:\\stick", count);
   const std::vector<DecoyFinding> findings = check_->Finish();
-  ASSERT_EQ(findings.size(), kStickFindings.size());
+  ASSERT_EQ(findings.size(), 4u);
   EXPECT_EQ(findings[1].target, "C:\\WINDOWS\\system32\\CMD.EXE");
   EXPECT_EQ(findings[1].arguments, "/c start ..\\x.vbs");
-  EXPECT_EQ(findings[4].target, "RECYCLER\\helper.exe");
+  EXPECT_EQ(CheckAutorun(*root_)->target, "RECYCLER\\helper.exe");
   for (const std::string& line : fs_.Log()) EXPECT_NE(line, "read stick/elsewhere.lnk");
 }
 
@@ -218,20 +220,19 @@ TEST(AutorunInf, ReadsWhatStartsFromTheAutorunSectionsOnly) {
   EXPECT_TRUE(AutorunCommands("open=before.exe\n[autorun\nopen=x.exe").empty());
 }
 
-TEST(DecoyCheck, AutorunThatCannotBeReadIsNamedAndAFolderOfThatNameIsNot) {
+TEST(AutorunInf, OneThatCannotBeReadIsNamedAndAFolderOfThatNameIsNot) {
   FakeFileSystem fs;
   fs.AddFolder("a");
-  fs.AddFile("a/AUTORUN.INF", 0, std::string(DecoyCheck::kLargestAutorun + 1, ';'));
+  fs.AddFile("a/AUTORUN.INF", 0, std::string(kLargestAutorun + 1, ';'));
   fs.AddFolder("b");
   fs.AddFolder("b/autorun.inf", kHS);
-  FakeShortcutReader reader;
-  for (const auto& [drive, expected] :
-       {std::pair<const char*, std::vector<std::string>>{"C:\\a", {"<root>/AUTORUN.INF: U"}},
-        {"C:\\b", {}}}) {
-    const auto root = fs.OpenDirectory(drive);
-    DecoyCheck check(reader, root.get());
-    EXPECT_EQ(Described(check.Finish()), expected) << drive;
-  }
+  fs.AddFolder("c");
+  fs.AddFile("c/Autorun.inf", 0, "[autorun]\nicon=stick.ico\n");
+  const auto unreadable = CheckAutorun(*fs.OpenDirectory("C:\\a"));
+  ASSERT_TRUE(unreadable);
+  EXPECT_EQ(Described({*unreadable}), std::vector<std::string>{"<root>/AUTORUN.INF: U"});
+  EXPECT_FALSE(CheckAutorun(*fs.OpenDirectory("C:\\b")));
+  EXPECT_FALSE(CheckAutorun(*fs.OpenDirectory("C:\\c")));
 }
 
 }  // namespace
