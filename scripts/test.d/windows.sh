@@ -18,7 +18,7 @@ build="${LUMAVEIL_WINDOWS_BUILD_DIR:-${native%/}-mingw}"
 jobs="${LUMAVEIL_JOBS:-$(nproc)}"
 # Every Qt-free layer's test program, the windows' and lumaveil-cli's (which runs the built
 # .exe); those whose folder has no tests yet are simply absent.
-programs=(common_tests fs_tests gdi_tests progressbar_tests attrib_tests tree_tests ui_common_tests
+programs=(common_tests fs_tests shortcut_tests gdi_tests progressbar_tests attrib_tests tree_tests ui_common_tests
           ui_win32_tests cli_tests)
 # The DLLs Lumaveil.exe may import: the five it is written against, and what every Windows ships.
 allowed_dlls="kernel32.dll user32.dll gdi32.dll comctl32.dll shell32.dll ole32.dll msvcrt.dll"

@@ -87,6 +87,17 @@ void DecoyCheck::FinishFolder() {
 
 std::vector<DecoyFinding> DecoyCheck::Finish() {
   while (!states_.empty()) FinishFolder();
+  // The walk's order is the file system's: sorted by path, the list reads the same everywhere.
+  std::sort(findings_.begin(), findings_.end(), [](const DecoyFinding& a, const DecoyFinding& b) {
+    const auto component = [](const DecoyFinding& finding, std::size_t i) -> const fs::NativeName& {
+      return i < finding.folders.size() ? finding.folders[i] : finding.name;
+    };
+    const std::size_t length = std::min(a.folders.size(), b.folders.size()) + 1;
+    for (std::size_t i = 0; i < length; ++i) {
+      if (component(a, i) != component(b, i)) return component(a, i) < component(b, i);
+    }
+    return a.folders.size() < b.folders.size();
+  });
   return std::exchange(findings_, {});
 }
 

@@ -34,7 +34,7 @@ class DecoyCheck final : public PassObserver {
                  std::uint32_t mask) override;
   void ListingFailed(const EntryPlace&, int) override {}
 
-  // Once the pass is over: every suspect shortcut, folder by folder as the walk finished them.
+  // Once the pass is over: every suspect shortcut, in the order of their paths.
   std::vector<DecoyFinding> Finish();
 
  private:

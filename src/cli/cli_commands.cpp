@@ -6,14 +6,20 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "attrib/attribute_pass.h"
+#include "attrib/autorun_inf.h"
+#include "attrib/decoy_check.h"
 #include "attrib/journal_store.h"
 #include "attrib/journal_undo.h"
 #include "cli/progress_line.h"
 #include "lumaveil_version.h"
 #include "platform/fs/native_folder.h"
+#include "platform/shortcut/shortcut_reader.h"
+#include "ui/common/decoy_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -108,16 +114,18 @@ class CommandLineHost : public attrib::PassHost {
 };
 
 // The report of a pass, entry by entry: failures on stderr, changes on stdout when asked for,
-// the progress line, and the journal ahead of every write.
+// the progress line, the journal ahead of every write, and every entry to the decoy check.
+// For --check-decoys every write is held back, silently.
 class PassReport : public attrib::PassObserver {
  public:
   PassReport(const Options& options, Console& console, const PlaceText& places,
-             ProgressLine* progress, attrib::PassObserver* journal)
+             ProgressLine* progress, attrib::PassObserver* journal, attrib::DecoyCheck& decoys)
       : options_(options), console_(console), places_(places), progress_(progress),
-        journal_(journal) {}
+        journal_(journal), decoys_(decoys) {}
 
   bool BeforeWrite(const attrib::EntryPlace& place, bool isFolder,
                    const fs::EntryAttributes& before, std::uint32_t mask) override {
+    if (options_.command == Command::kCheckDecoys) return false;
     if (options_.dryRun) {
       Say(console_.out, places_.Of(place) + ": " + AttributeLetters(before.bits) + " -> " +
                             AttributeLetters(mask));
@@ -126,10 +134,11 @@ class PassReport : public attrib::PassObserver {
     return journal_ ? journal_->BeforeWrite(place, isFolder, before, mask) : true;
   }
 
-  void EntryDone(const attrib::EntryPlace& place, bool, const fs::AttributeChange& change,
-                 std::uint32_t mask) override {
+  void EntryDone(const attrib::EntryPlace& place, bool isFolder,
+                 const fs::AttributeChange& change, std::uint32_t mask) override {
     ++entries_;
-    if (change.result == fs::AttributeChange::Result::kFailed) {
+    if (change.result == fs::AttributeChange::Result::kFailed &&
+        options_.command != Command::kCheckDecoys) {
       Say(console_.err, std::string(kProgram) + "cannot change " + places_.Of(place) + ": " +
                             Reason(change.error));
     } else if (change.result == fs::AttributeChange::Result::kChanged && options_.verbose) {
@@ -137,6 +146,7 @@ class PassReport : public attrib::PassObserver {
                             " -> " + AttributeLetters(mask));
     }
     if (progress_) progress_->Update(entries_, [&] { return places_.Folder(place.folders); });
+    decoys_.EntryDone(place, isFolder, change, mask);
   }
 
   void ListingFailed(const attrib::EntryPlace& place, int error) override {
@@ -155,6 +165,7 @@ class PassReport : public attrib::PassObserver {
   const PlaceText& places_;
   ProgressLine* progress_;
   attrib::PassObserver* journal_;
+  attrib::DecoyCheck& decoys_;
   std::uint64_t entries_ = 0;
 };
 
@@ -178,11 +189,15 @@ std::string Seconds(std::chrono::steady_clock::duration elapsed) {
   return text;
 }
 
-// Opens FOLDER and starts its journal; nullptr (with the reason) when it cannot be opened.
+// Opens FOLDER and starts its journal; nullptr (with the reason) when it cannot be opened. The
+// root of its drive is opened too, for the decoy check (nullptr when it cannot be), with its
+// path as the report shows it.
 struct OpenedFolder {
   std::unique_ptr<fs::Directory> directory;
   std::unique_ptr<attrib::JournalWriter> journal;
   int error = 0;
+  std::unique_ptr<fs::Directory> driveRoot;
+  std::string driveRootText;
 };
 
 OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSystem*& fileSystem,
@@ -195,6 +210,8 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
     errno = ENOENT;
     opened.directory = fileSystem->OpenDirectory(fs::DisplayText(folder));
     if (!opened.directory) opened.error = fs::LastErrorNumber();
+    opened.driveRootText = fs::DisplayText(folder.substr(0, 2)) + "\\";
+    opened.driveRoot = fileSystem->OpenDirectory(opened.driveRootText);
     if (opened.directory && store && !dryRun) {
       opened.journal = store->BeginOnDriveForm(fs::DisplayText(folder));
     }
@@ -205,24 +222,41 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
   const fs::NativeName native = error ? folder : absolute.native();
   opened.directory = fs::OpenNativeFolder(native);
   if (!opened.directory) opened.error = fs::LastErrorNumber();
+  const fs::NativeName root = fs::VolumeRootOf(native);
+  if (!root.empty()) {
+    opened.driveRoot = fs::OpenNativeFolder(root);
+    opened.driveRootText = PlaceText(root, kDriveFormIsNative).Folder({});
+  }
   if (opened.directory && store && !dryRun) opened.journal = store->BeginOnNative(native);
   return opened;
 }
 
+// One line of the decoy section: where it is and why it is suspect.
+std::string DecoyLine(const attrib::DecoyFinding& finding, const PlaceText& places,
+                      const std::string& driveRootText) {
+  const std::string where = finding.atDriveRoot ? driveRootText : places.Folder(finding.folders);
+  return where + fs::EscapedText(finding.name) + ": " + ui::DecoyReasonText(finding);
+}
+
 int RunPasses(const Options& options, Console& console) {
   const auto started = std::chrono::steady_clock::now();
+  const bool checkOnly = options.command == Command::kCheckDecoys;
+  const bool changesNothing = options.dryRun || checkOnly;
+  const std::unique_ptr<shortcut::ShortcutReader> reader = shortcut::CreateShortcutReader();
+  std::vector<std::string> decoys;
+  std::set<std::string> autorunsChecked;  // drive roots, each checked once
   const std::optional<attrib::JournalStore> store = attrib::JournalStore::AtDefaultPlace();
   std::unique_ptr<fs::FileSystem> fileSystemOwner;
   fs::FileSystem* fileSystem = nullptr;
   attrib::EntryTally files, folders;
   std::uint64_t failedListings = 0;
-  bool unopened = false, allRight = true;
+  bool unopened = false, allRight = true, stopped = false;
   std::optional<ProgressLine> progress;
   if (console.progress && !options.quiet) progress.emplace(console.err);
 
   for (const fs::NativeName& folder : options.folders) {
     OpenedFolder opened =
-        OpenFolder(folder, options.dryRun, fileSystem, fileSystemOwner, store);
+        OpenFolder(folder, changesNothing, fileSystem, fileSystemOwner, store);
     if (!opened.directory) {
       console.err << kProgram << "cannot open " << fs::EscapedText(folder) << ": "
                   << FolderReason(opened.error) << '\n';
@@ -231,8 +265,9 @@ int RunPasses(const Options& options, Console& console) {
     }
     const PlaceText places(folder, kDriveFormIsNative || IsDriveForm(folder));
     CommandLineHost host(options.mask, console.stop);
+    attrib::DecoyCheck check(*reader, opened.driveRoot.get());
     PassReport report(options, console, places, progress ? &*progress : nullptr,
-                      opened.journal.get());
+                      opened.journal.get(), check);
     // The pass opens nothing by drive form here: the folder is open already.
     std::unique_ptr<fs::FileSystem> unused;
     fs::FileSystem& passFileSystem =
@@ -244,13 +279,21 @@ int RunPasses(const Options& options, Console& console) {
         pass.ScanOpenFolder(std::move(opened.directory), fs::DisplayText(folder), count);
     if (opened.journal) opened.journal->Finish();
     if (progress) progress->Clear();
+    for (const attrib::DecoyFinding& finding : check.Finish()) {
+      decoys.push_back(DecoyLine(finding, places, opened.driveRootText));
+    }
+    if (opened.driveRoot && autorunsChecked.insert(opened.driveRootText).second) {
+      if (const auto autorun = attrib::CheckAutorun(*opened.driveRoot)) {
+        decoys.push_back(DecoyLine(*autorun, places, opened.driveRootText));
+      }
+    }
 
     Add(files, outcome.files);
     Add(folders, outcome.folders);
     failedListings += outcome.failedListings;
     allRight = allRight && outcome.AllRight() && !outcome.stopped;
     const bool changedSome = outcome.files.changed + outcome.folders.changed > 0;
-    if (!options.dryRun && changedSome && (!opened.journal || !opened.journal->Complete())) {
+    if (!changesNothing && changedSome && (!opened.journal || !opened.journal->Complete())) {
       const std::uint64_t recorded = opened.journal ? opened.journal->Records() : 0;
       console.err << kProgram << "the journal could not be written: ";
       if (recorded == 0) {
@@ -261,12 +304,13 @@ int RunPasses(const Options& options, Console& console) {
       }
     }
     if (outcome.stopped) {
+      stopped = true;
       console.err << kProgram << "stopped before the end of " << fs::EscapedText(folder) << '\n';
       break;
     }
   }
 
-  if (!options.quiet) {
+  if (!options.quiet && !checkOnly) {
     std::string line = TallyText("files:", files, options.dryRun) + "; " +
                        TallyText("folders:", folders, options.dryRun);
     if (failedListings > 0) {
@@ -274,7 +318,15 @@ int RunPasses(const Options& options, Console& console) {
     }
     console.out << line << "; " << Seconds(std::chrono::steady_clock::now() - started) << '\n';
   }
+  // Named even with --quiet: they are a danger, not a tally.
+  if (!decoys.empty()) {
+    console.out << "looks like the virus left these:\n";
+    for (const std::string& line : decoys) console.out << line << '\n';
+  } else if (checkOnly && !options.quiet) {
+    console.out << "nothing looks like the virus left it\n";
+  }
   if (unopened) return kExitUsage;
+  if (checkOnly) return failedListings == 0 && !stopped ? kExitDone : kExitSomeFailed;
   return allRight ? kExitDone : kExitSomeFailed;
 }
 
@@ -408,7 +460,8 @@ int RunCommand(const Options& options, Console& console) {
       return kExitDone;
     case Command::kUndo: return Undo(options, console);
     case Command::kListJournals: return ListJournals(console);
-    case Command::kPass: break;
+    case Command::kPass:
+    case Command::kCheckDecoys: break;
   }
   return RunPasses(options, console);
 }

@@ -25,28 +25,32 @@ bool Is(const fs::NativeName& argument, const char* text) {
 const char kUsage[] =
     "usage: lumaveil-cli [--archive|-A] [--read-only|-R] [--hidden|-H] [--system|-S]\n"
     "                    [--dry-run|-n] [--verbose|-v] [--quiet|-q] FOLDER...\n"
+    "       lumaveil-cli --check-decoys [--quiet|-q] FOLDER...\n"
     "       lumaveil-cli --undo [JOURNAL]\n"
     "       lumaveil-cli --list-journals\n"
     "       lumaveil-cli --version | --help\n"
     "\n"
     "Gives every file and folder beneath each FOLDER exactly the attributes named: an attribute\n"
     "that is not named is cleared. FOLDER itself keeps its attributes. FOLDER is a path of this\n"
-    "system or a drive-form path (D:\\photos).\n"
+    "system or a drive-form path (D:\\photos). After the summary, the shortcuts and the autorun.inf\n"
+    "that look like the virus left them are named with the reason, and nothing is done to them.\n"
     "\n"
     "  -A, --archive     Archive             -n, --dry-run   change nothing; list what would change\n"
     "  -R, --read-only   Read-Only           -v, --verbose   list every change\n"
     "  -H, --hidden      Hidden              -q, --quiet     no progress line, no summary\n"
     "  -S, --system      System\n"
+    "  --check-decoys    only name what looks like the virus left it; change nothing\n"
     "  --undo [JOURNAL]  give back the attributes the latest pass (or that of JOURNAL) changed\n"
     "  --list-journals   the passes that can be undone, newest first\n"
     "\n"
     "Exit status: 0 when every entry has the attributes asked for, 1 when some could not be\n"
-    "changed, 2 on bad usage or a FOLDER that cannot be opened.\n";
+    "changed, 2 on bad usage or a FOLDER that cannot be opened. With --check-decoys: 0 when every\n"
+    "folder was checked, 1 when some could not be listed, 2 as above; decoys found change none.\n";
 
 std::variant<Options, std::string> ParseOptions(const std::vector<fs::NativeName>& arguments) {
   Options options;
   bool onlyFolders = false;  // after "--"
-  bool undo = false, list = false;
+  bool undo = false, list = false, check = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const fs::NativeName& argument = arguments[i];
     if (onlyFolders || argument.empty() || argument[0] != fs::NativeChar('-') || Is(argument, "-")) {
@@ -76,6 +80,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<fs::NativeName
       options.verbose = true;
     } else if (Is(argument, "--quiet") || Is(argument, "-q")) {
       options.quiet = true;
+    } else if (Is(argument, "--check-decoys")) {
+      check = true;
     } else if (Is(argument, "--undo")) {
       undo = true;
     } else if (Is(argument, "--list-journals")) {
@@ -90,7 +96,17 @@ std::variant<Options, std::string> ParseOptions(const std::vector<fs::NativeName
       return "unknown option " + fs::EscapedText(argument);
     }
   }
-  if (undo && list) return std::string("--undo and --list-journals go alone");
+  if (undo + list + check > 1) {
+    return std::string("--check-decoys, --undo and --list-journals go alone");
+  }
+  if (check) {
+    if (options.mask != 0 || options.dryRun || options.verbose) {
+      return std::string("--check-decoys takes no attribute, --dry-run or --verbose");
+    }
+    if (options.folders.empty()) return std::string("no FOLDER given");
+    options.command = Command::kCheckDecoys;
+    return options;
+  }
   if (undo || list) {
     if (!options.folders.empty() || options.mask != 0 || options.dryRun) {
       return std::string(undo ? "--undo" : "--list-journals") + " takes no folder or attribute";

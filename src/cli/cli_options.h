@@ -11,7 +11,7 @@
 
 namespace lumaveil::cli {
 
-enum class Command { kPass, kUndo, kListJournals, kVersion, kHelp };
+enum class Command { kPass, kCheckDecoys, kUndo, kListJournals, kVersion, kHelp };
 
 struct Options {
   Command command = Command::kPass;
@@ -19,7 +19,7 @@ struct Options {
   bool dryRun = false;
   bool verbose = false;
   bool quiet = false;
-  std::vector<fs::NativeName> folders;    // for a pass
+  std::vector<fs::NativeName> folders;    // for a pass or --check-decoys
   std::optional<fs::NativeName> journal;  // for --undo: the journal, or the latest
 };
 

@@ -115,7 +115,7 @@ class DecoyCheckTest : public ::testing::Test {
 };
 
 const std::vector<std::string> kStickFindings = {
-    "Music/Live.lnk: N",        // its folder finishes first: the walk is bottom-up
+    "Music/Live.lnk: N",        // named like the hidden folder beside it
     "Photos.lnk: IN",           // cmd.exe, and named like the hidden folder beside it
     "Report.doc.lnk: PN",       // the hidden program, found on the stick in any case
     "broken.lnk: U",            // never called clean

@@ -57,8 +57,9 @@ class Scratch {
 #endif
   }
 
-  // `arguments` as a shell would take them; paths are quoted with Quote().
-  CliRun Cli(const std::string& arguments) const {
+  // `arguments` as a shell would take them; paths are quoted with Quote(). Off Windows,
+  // `launcher` goes before the program: a command that runs the rest of the line.
+  CliRun Cli(const std::string& arguments, [[maybe_unused]] const std::string& launcher = "") const {
     const auto out = root_ / "out.txt";
     const auto err = root_ / "err.txt";
     CliRun run;
@@ -71,7 +72,7 @@ class Scratch {
                                 " 2>" + Quote(err) + "\"";
     run.status = std::system(command.c_str());
 #else
-    const std::string command = Quote(LUMAVEIL_CLI) + " " + arguments + " >" + Quote(out) +
+    const std::string command = launcher + Quote(LUMAVEIL_CLI) + " " + arguments + " >" + Quote(out) +
                                 " 2>" + Quote(err);
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/fs/native_folder.h"
 #include "posix_fs_test_support.h"
 
 namespace lumaveil::fs {
@@ -232,5 +233,24 @@ TEST_F(PosixDirectoryTest, FolderSwappedForLinkChangesNothingOutside) {
   EXPECT_EQ(testing::DosAttribValue(outside.path()), std::nullopt);
 }
 
+// A file is read whole through the folder's handle; a link, a FIFO (which would block an open),
+// a folder or a file past the limit is refused rather than half-read.
+TEST_F(PosixDirectoryTest, ReadFileReadsOnlyWholeRegularFilesAndFollowsNoLink) {
+  ASSERT_EQ(symlink("file.txt", (root_ / "link to file").c_str()), 0);
+  auto dir = OpenNativeDirectory(root_.path());
+  ASSERT_NE(dir, nullptr);
+  EXPECT_EQ(dir->ReadFile("file.txt", 4), std::optional<std::string>("data"));
+  EXPECT_EQ(dir->ReadFile(".dotfile", 0), std::optional<std::string>(""));
+  EXPECT_FALSE(dir->ReadFile("file.txt", 3));
+  for (const char* name : {"link to file", "fifo", "folder", "missing", "../file.txt", ""}) {
+    EXPECT_FALSE(dir->ReadFile(name, 1 << 20)) << name;
+  }
+}
+
+TEST(VolumeRootOf, IsTheMountPointAboveThePathThroughItsLinks) {
+  EXPECT_EQ(VolumeRootOf("/"), "/");
+  EXPECT_EQ(VolumeRootOf("/proc/self/fd"), "/proc");  // through the link /proc/self
+  EXPECT_EQ(VolumeRootOf("/no/such/folder"), "");
+}
 }  // namespace
 }  // namespace lumaveil::fs

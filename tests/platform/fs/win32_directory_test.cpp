@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "common/run_time_error.h"
@@ -263,6 +265,23 @@ TEST_F(Win32DirectoryTest, HandlesAreClosedOnEveryPath) {
   EXPECT_EQ(after.next, before.next);
 }
 
+// A file is read whole through the folder's handle; a folder, a missing name or a file past the
+// limit is refused rather than half-read.
+TEST_F(Win32DirectoryTest, ReadFileReadsOnlyWholeFiles) {
+  ASSERT_TRUE(scratch_.MakeFolder(L"sub"));
+  {
+    std::ofstream out(std::filesystem::path(scratch_.Extended(L"data.txt")), std::ios::binary);
+    out << "data";
+  }
+  auto folder = Open();
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->ReadFile(L"data.txt", 4), std::optional<std::string>("data"));
+  EXPECT_FALSE(folder->ReadFile(L"data.txt", 3));
+  for (const wchar_t* name : {L"sub", L"missing", L"sub\\..\\data.txt", L""}) {
+    EXPECT_FALSE(folder->ReadFile(name, 1 << 20)) << DisplayText(std::wstring_view(name));
+  }
+}
+
 class Win32LinkTest : public Win32DirectoryTest {
  protected:
   void SetUp() override {
@@ -284,6 +303,12 @@ TEST_F(Win32LinkTest, ALinkedFolderIsListedAsALinkAndNeverEntered) {
   EXPECT_EQ(kinds.at(L"link"), EntryKind::Link);
   EXPECT_EQ(inside->OpenFolder(L"link"), nullptr);
   EXPECT_TRUE(fs_->SubFolders(fs_->GetFolder(scratch_.Path(L"inside"))).empty());
+}
+
+TEST_F(Win32LinkTest, ReadFileNeverReadsThroughALink) {
+  auto inside = Open(L"inside");
+  ASSERT_NE(inside, nullptr);
+  EXPECT_FALSE(inside->ReadFile(L"link", 1 << 20));
 }
 
 TEST_F(Win32LinkTest, ALinkAndItsTargetAreLeftAlone) {
