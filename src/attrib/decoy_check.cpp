@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "attrib/ascii_case.h"
+#include "attrib/attempt.h"
 #include "attrib/shortcut_target.h"
 
 namespace lumaveil::attrib {
@@ -99,6 +100,17 @@ std::vector<DecoyFinding> DecoyCheck::Finish() {
     return a.folders.size() < b.folders.size();
   });
   return std::exchange(findings_, {});
+}
+
+void WithDecoyCheck::EntryDone(const EntryPlace& place, bool isFolder,
+                               const fs::AttributeChange& change, std::uint32_t mask) {
+  if (first_) Attempt([&] { first_->EntryDone(place, isFolder, change, mask); });
+  Attempt([&] { check_.EntryDone(place, isFolder, change, mask); });
+}
+
+void WithDecoyCheck::ListingFailed(const EntryPlace& place, int error) {
+  if (first_) Attempt([&] { first_->ListingFailed(place, error); });
+  Attempt([&] { check_.ListingFailed(place, error); });
 }
 
 }  // namespace lumaveil::attrib

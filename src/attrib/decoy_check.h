@@ -57,4 +57,24 @@ class DecoyCheck final : public PassObserver {
   std::vector<DecoyFinding> findings_;
 };
 
+// A pass that changes what it should, with the check listening: `first` (the journal, a
+// report; nullptr for none) decides every write, and both hear of every entry, each whatever
+// became of the other's call.
+class WithDecoyCheck final : public PassObserver {
+ public:
+  WithDecoyCheck(PassObserver* first, DecoyCheck& check) : first_(first), check_(check) {}
+
+  bool BeforeWrite(const EntryPlace& place, bool isFolder, const fs::EntryAttributes& before,
+                   std::uint32_t mask) override {
+    return first_ ? first_->BeforeWrite(place, isFolder, before, mask) : true;
+  }
+  void EntryDone(const EntryPlace& place, bool isFolder, const fs::AttributeChange& change,
+                 std::uint32_t mask) override;
+  void ListingFailed(const EntryPlace& place, int error) override;
+
+ private:
+  PassObserver* first_;
+  DecoyCheck& check_;
+};
+
 }  // namespace lumaveil::attrib

@@ -1,13 +1,17 @@
 // The Scan and Stop buttons (Command1(0) and Command1(1)) and the pass they start.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "attrib/attribute_pass.h"
+#include "attrib/decoy_finding.h"
 #include "attrib/journal_store.h"
 #include "attrib/pass_host.h"
 #include "platform/fs/file_system.h"
+#include "platform/shortcut/shortcut_reader.h"
 
 namespace lumaveil::attrib {
 
@@ -17,14 +21,21 @@ bool PassesPathTest(const std::string& path);
 
 class ScanCommands {
  public:
-  // Every pass that changes something is journaled in `journals` (nothing: not journaled).
+  // Every pass that changes something is journaled in `journals` (nothing: not journaled), and
+  // checked for decoys with shortcuts read by `shortcuts`.
   ScanCommands(fs::DirectoryOpener& fileSystem, ScanHost& host,
-               std::optional<JournalStore> journals = JournalStore::AtDefaultPlace());
+               std::optional<JournalStore> journals = JournalStore::AtDefaultPlace(),
+               std::unique_ptr<shortcut::ShortcutReader> shortcuts =
+                   shortcut::CreateShortcutReader());
 
   // The click handler of Command1: 0 Scan, 1 Stop, any other index nothing.
   void Command1_Click(int Index);
-  // Runs one attribute pass on a private copy of TargetPath with a fresh file count.
+  // Runs one attribute pass on a private copy of TargetPath with a fresh file count, with the
+  // decoy check listening.
   void MulaiCari();
+  // What the last pass's decoy check found (its drive's autorun.inf included), for the window to
+  // name once the pass is over.
+  const std::vector<DecoyFinding>& Decoys() const { return decoys_; }
 
   // The target of the next pass; Scan and Quick Scan write it.
   std::string TargetPath;
@@ -32,9 +43,12 @@ class ScanCommands {
  private:
   void Scan();
 
+  fs::DirectoryOpener& fileSystem_;
   ScanHost& host_;
   AttributePass pass_;
   std::optional<JournalStore> journals_;
+  std::unique_ptr<shortcut::ShortcutReader> shortcuts_;
+  std::vector<DecoyFinding> decoys_;
 };
 
 }  // namespace lumaveil::attrib

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "attrib/attempt.h"
 #include "attrib/attribute_pass.h"
 #include "attrib/autorun_inf.h"
 #include "attrib/decoy_check.h"
@@ -114,28 +115,32 @@ class CommandLineHost : public attrib::PassHost {
 };
 
 // The report of a pass, entry by entry: failures on stderr, changes on stdout when asked for,
-// the progress line, the journal ahead of every write, and every entry to the decoy check.
-// For --check-decoys every write is held back, silently.
+// the progress line, and the journal ahead of every write. For --check-decoys every write is
+// held back, silently.
 class PassReport : public attrib::PassObserver {
  public:
   PassReport(const Options& options, Console& console, const PlaceText& places,
-             ProgressLine* progress, attrib::PassObserver* journal, attrib::DecoyCheck& decoys)
+             ProgressLine* progress, attrib::PassObserver* journal)
       : options_(options), console_(console), places_(places), progress_(progress),
-        journal_(journal), decoys_(decoys) {}
+        journal_(journal) {}
 
   bool BeforeWrite(const attrib::EntryPlace& place, bool isFolder,
                    const fs::EntryAttributes& before, std::uint32_t mask) override {
     if (options_.command == Command::kCheckDecoys) return false;
     if (options_.dryRun) {
-      Say(console_.out, places_.Of(place) + ": " + AttributeLetters(before.bits) + " -> " +
-                            AttributeLetters(mask));
+      // A line that cannot be written (for want of memory) must not let the write through: the
+      // pass takes an observer that throws as one that has nothing to say.
+      attrib::Attempt([&] {
+        Say(console_.out, places_.Of(place) + ": " + AttributeLetters(before.bits) + " -> " +
+                              AttributeLetters(mask));
+      });
       return false;
     }
     return journal_ ? journal_->BeforeWrite(place, isFolder, before, mask) : true;
   }
 
-  void EntryDone(const attrib::EntryPlace& place, bool isFolder,
-                 const fs::AttributeChange& change, std::uint32_t mask) override {
+  void EntryDone(const attrib::EntryPlace& place, bool, const fs::AttributeChange& change,
+                 std::uint32_t mask) override {
     ++entries_;
     if (change.result == fs::AttributeChange::Result::kFailed &&
         options_.command != Command::kCheckDecoys) {
@@ -146,7 +151,6 @@ class PassReport : public attrib::PassObserver {
                             " -> " + AttributeLetters(mask));
     }
     if (progress_) progress_->Update(entries_, [&] { return places_.Folder(place.folders); });
-    decoys_.EntryDone(place, isFolder, change, mask);
   }
 
   void ListingFailed(const attrib::EntryPlace& place, int error) override {
@@ -165,7 +169,6 @@ class PassReport : public attrib::PassObserver {
   const PlaceText& places_;
   ProgressLine* progress_;
   attrib::PassObserver* journal_;
-  attrib::DecoyCheck& decoys_;
   std::uint64_t entries_ = 0;
 };
 
@@ -267,13 +270,14 @@ int RunPasses(const Options& options, Console& console) {
     CommandLineHost host(options.mask, console.stop);
     attrib::DecoyCheck check(*reader, opened.driveRoot.get());
     PassReport report(options, console, places, progress ? &*progress : nullptr,
-                      opened.journal.get(), check);
+                      opened.journal.get());
+    attrib::WithDecoyCheck watched(&report, check);
     // The pass opens nothing by drive form here: the folder is open already.
     std::unique_ptr<fs::FileSystem> unused;
     fs::FileSystem& passFileSystem =
         fileSystem ? *fileSystem : *(unused = fs::CreateFileSystem());
     attrib::AttributePass pass(passFileSystem, host);
-    pass.SetObserver(&report);
+    pass.SetObserver(&watched);
     std::int32_t count = 0;
     const attrib::PassOutcome outcome =
         pass.ScanOpenFolder(std::move(opened.directory), fs::DisplayText(folder), count);

@@ -1,5 +1,5 @@
 // The decoy check over the in-memory file system, through the pass's own walk, with a reader
-// that stands in for liblnk and the shell: its "shortcuts" are "lnk:<target>|<arguments>".
+// that stands in for liblnk and the shell.
 #include "attrib/decoy_check.h"
 
 #include <gtest/gtest.h>
@@ -11,45 +11,18 @@
 #include "attrib/autorun_inf.h"
 #include "attrib/shortcut_target.h"
 #include "fake_file_system.h"
+#include "fake_shortcut_reader.h"
 #include "recording_host.h"
 
 namespace lumaveil::attrib {
 namespace {
 
 using testing::FakeFileSystem;
+using testing::FakeShortcutReader;
 using testing::Native;
 using testing::RecordingHost;
 
 constexpr std::uint32_t kHS = fs::attr::kHidden | fs::attr::kSystem;
-
-class FakeShortcutReader : public shortcut::ShortcutReader {
- public:
-  std::optional<shortcut::Shortcut> Read(std::string_view bytes) override {
-    if (bytes.substr(0, 4) != "lnk:") return std::nullopt;
-    const std::size_t bar = bytes.find('|');
-    return shortcut::Shortcut{std::string(bytes.substr(4, bar - 4)),
-                              bar == std::string_view::npos ? "" : std::string(bytes.substr(bar + 1))};
-  }
-};
-
-// A real pass watched by the check: the writes happen, the check only listens.
-class PassWithCheck : public PassObserver {
- public:
-  explicit PassWithCheck(DecoyCheck& check) : check_(check) {}
-  bool BeforeWrite(const EntryPlace&, bool, const fs::EntryAttributes&, std::uint32_t) override {
-    return true;
-  }
-  void EntryDone(const EntryPlace& place, bool isFolder, const fs::AttributeChange& change,
-                 std::uint32_t mask) override {
-    check_.EntryDone(place, isFolder, change, mask);
-  }
-  void ListingFailed(const EntryPlace& place, int error) override {
-    check_.ListingFailed(place, error);
-  }
-
- private:
-  DecoyCheck& check_;
-};
 
 // "folder/name: reasons" with the reasons as letters: I interpreter, P program on the drive,
 // N named like a hidden entry, U unreadable, A autorun.
@@ -132,7 +105,7 @@ TEST_F(DecoyCheckTest, AloneNamesEachDecoyAndChangesNothing) {
 // The pass has already made the folders visible when the folder's entries are judged: the
 // attributes they had before it still count.
 TEST_F(DecoyCheckTest, DuringAPassJudgesByTheAttributesBeforeIt) {
-  PassWithCheck both(*check_);
+  WithDecoyCheck both(nullptr, *check_);
   EXPECT_EQ(Check(both), kStickFindings);
   EXPECT_EQ(fs_.Attributes("stick/Photos"), 0u);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fake_file_system.h"
+#include "fake_shortcut_reader.h"
 #include "recording_host.h"
 
 namespace lumaveil::attrib {
@@ -40,7 +41,7 @@ class ScanCommandsTest : public ::testing::Test {
 
   FakeFileSystem fs_;
   RecordingHost host_{fs_.Log()};
-  ScanCommands commands_{fs_, host_, std::nullopt};
+  ScanCommands commands_{fs_, host_, std::nullopt, std::make_unique<testing::FakeShortcutReader>()};
 };
 
 TEST_F(ScanCommandsTest, APathWithoutAColonSecondIsRefusedWithTheMessageOnly) {
@@ -76,7 +77,7 @@ TEST_F(ScanCommandsTest, ScanLocksRunsThePassAndUnlocks) {
   EXPECT_EQ(fs_.Log(),
             Join({kLock,
                   {"list ", "label C:\\a.txt", "count : 1", "events", "set a.txt 32",
-                   "events", "events"},
+                   "events", "list " /* the drive's root, for its autorun.inf */, "events"},
                   kUnlock}));
 }
 
@@ -137,7 +138,7 @@ TEST_F(ScanCommandsTest, AStepThatFailsDoesNotKeepTheControlsLocked) {
   EXPECT_EQ(host_.boxEnabled, (std::array<bool, 4>{true, true, true, true}));
   EXPECT_EQ(fs_.Log(), Join({{"disable box 0", "disable box 1", "disable box 2",
                               "disable box 3", "list ", "label C:\\a", "count : 1", "events",
-                              "set a 0", "events", "events", "enable box 0", "enable box 1",
+                              "set a 0", "events", "list ", "events", "enable box 0", "enable box 1",
                               "enable box 2", "enable box 3"}}));
 }
 
@@ -158,6 +159,28 @@ TEST_F(ScanCommandsTest, ThePassKeepsToTheTargetItStartedWith) {
   EXPECT_EQ(fs_.Attributes("T/b"), 0u);
   EXPECT_EQ(fs_.Attributes("Other/c"), 2u);
   EXPECT_EQ(commands_.TargetPath, "C:\\Other") << "what the next pass will use";
+}
+
+// Every pass of the window is checked for decoys, beside the target and at its drive's root;
+// the next pass's findings replace them.
+TEST_F(ScanCommandsTest, EveryPassNamesItsDecoysForTheWindow) {
+  fs_.AddFolder("stick");
+  fs_.AddFolder("stick/Photos", fs::attr::kHidden);
+  fs_.AddFile("stick/Photos.lnk", 0, "lnk:C:\\Windows\\cmd.exe|/c start x.vbs");
+  fs_.AddFile("autorun.inf", 0, "[autorun]\nopen=x.exe\n");
+  fs_.AddFolder("clean");
+
+  ScanPath("C:\\stick");
+  ASSERT_EQ(commands_.Decoys().size(), 2u);
+  EXPECT_EQ(commands_.Decoys()[0].name, testing::Native("Photos.lnk"));
+  EXPECT_TRUE(commands_.Decoys()[0].Has(DecoyReason::kNamedLikeHidden));
+  EXPECT_EQ(commands_.Decoys()[0].arguments, "/c start x.vbs");
+  EXPECT_TRUE(commands_.Decoys()[1].atDriveRoot);
+  EXPECT_EQ(fs_.Attributes("stick/Photos"), 0u);
+
+  fs_.Remove("autorun.inf");
+  ScanPath("C:\\clean");
+  EXPECT_TRUE(commands_.Decoys().empty());
 }
 
 }  // namespace
