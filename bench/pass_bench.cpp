@@ -3,7 +3,7 @@
 // the open folder without following links (the same tree, the same values).
 //
 //   pass_bench [--runs N] [--where local|ntfs|both] [--folder DIR] [--floor at|fchdir]
-//              [--floor-stat mode|none|each] [--journal on]
+//              [--floor-stat mode|none|each] [--journal on | --decoys on]
 //
 // --floor fchdir makes the floor use fchdir even where the kernel has getxattrat/setxattrat.
 // --floor-stat: the floor reads each file's mode where Read-Only is kept there (user.DOSATTRIB
@@ -11,7 +11,8 @@
 // entry ("each": what a stat costs the pass where nothing else needs one).
 // With --journal on, each run also times the pass writing its journal (in a folder next to the
 // tree, on the same disk), so the journal's cost is measured side by side with the pass without
-// it and the floor.
+// it and the floor. With --decoys on, each run times instead the pass with the decoy check
+// listening (a tree with no shortcuts: what the check adds to every pass).
 // The tree: 10 x 10 x 10 folders on three levels, 100 files in each of the 1,000 deepest,
 // so 100,000 files and 1,110 folders, made in a fresh folder below DIR (default: the system's
 // temporary folder) and, for "ntfs", on an NTFS image mounted with ntfs-3g there.
@@ -37,6 +38,8 @@
 #include <vector>
 
 #include "attrib/attribute_pass.h"
+#include "attrib/autorun_inf.h"
+#include "attrib/decoy_check.h"
 #include "attrib/journal_store.h"
 #include "bench_tree.h"
 #include "floor_walker.h"
@@ -44,11 +47,16 @@
 #include "platform/fs/posix_directory.h"
 #include "platform/fs/posix_ntfs_image.h"
 #include "platform/fs/posix_xattr_at.h"
+#include "platform/shortcut/shortcut_reader.h"
 
 namespace {
 
 using lumaveil::attrib::AttributePass;
 namespace fs = lumaveil::fs;
+namespace attrib = lumaveil::attrib;
+
+// What watches the pass in the third timed walk of each run, if any.
+enum class Watcher { kNone, kJournal, kDecoys };
 
 using lumaveil::bench::FloorStat;
 using lumaveil::bench::FloorWalk;
@@ -107,7 +115,11 @@ const char* FloorStatText(FloorStat stat, Store store) {
 // Times both walkers `runs` times after one untimed round to warm the caches; every timed walk
 // changes every entry (the masks alternate). False when the tree cannot be made.
 bool Measure(const std::string& where, const std::string& parent, int runs, bool useXattrAt,
-             FloorStat stat, Store store, bool journal) {
+             FloorStat stat, Store store, Watcher watcher) {
+  const bool watched = watcher != Watcher::kNone;
+  const char* watchedName = watcher == Watcher::kJournal ? "journaled" : "checked";
+  const std::unique_ptr<lumaveil::shortcut::ShortcutReader> shortcuts =
+      lumaveil::shortcut::CreateShortcutReader();
   const std::string root = parent + "/tree";
   std::printf("%s: making 100,000 files in 1,110 folders below %s ...\n", where.c_str(),
               root.c_str());
@@ -130,7 +142,7 @@ bool Measure(const std::string& where, const std::string& parent, int runs, bool
   const lumaveil::attrib::JournalStore journals(parent + "/journal");
   std::uint32_t mask = 0x02;
   for (int run = -1; run < runs; ++run) {
-    Took reference, pass, journaled;
+    Took reference, pass, journaled;  // journaled: the watched pass
     std::int32_t count = 0;
     const auto walkReference = [&] {
       mask ^= 0x22;
@@ -149,21 +161,33 @@ bool Measure(const std::string& where, const std::string& parent, int runs, bool
       host.mask = mask;
       journaled = Time([&] {
         AttributePass pass(*fileSystem, host);
-        auto writer = journals.BeginOnNative(root);
-        pass.SetObserver(writer.get());
+        if (watcher == Watcher::kJournal) {
+          auto writer = journals.BeginOnNative(root);
+          pass.SetObserver(writer.get());
+          pass.ScanOpenFolder(fs::OpenNativeDirectory(root), "C:\\tree", count);
+          writer->Finish();
+          return;
+        }
+        // As a window's pass does: the tree's root stands for its drive's root.
+        const std::unique_ptr<fs::Directory> driveRoot = fs::OpenNativeDirectory(root);
+        attrib::DecoyCheck check(*shortcuts, driveRoot.get());
+        attrib::WithDecoyCheck listening(nullptr, check);
+        pass.SetObserver(&listening);
         pass.ScanOpenFolder(fs::OpenNativeDirectory(root), "C:\\tree", count);
-        writer->Finish();
+        if (!check.Finish().empty() || attrib::CheckAutorun(*driveRoot)) {
+          std::printf("%s: the check named a decoy in a tree without any\n", where.c_str());
+        }
       });
       count -= kTreeFiles;
     };
     // Alternating which goes first keeps a drift in the machine's load from favouring one.
     if (run % 2 == 0) {
       walkPass();
-      if (journal) walkJournaled();
+      if (watched) walkJournaled();
       walkReference();
     } else {
       walkReference();
-      if (journal) walkJournaled();
+      if (watched) walkJournaled();
       walkPass();
     }
     if (count != kTreeFiles) {
@@ -179,12 +203,15 @@ bool Measure(const std::string& where, const std::string& parent, int runs, bool
     journalCpu.push_back(journaled.cpu);
     std::printf("%s: run %d  pass %.1f ms (cpu %.1f)  floor %.1f ms (cpu %.1f)",
                 where.c_str(), run + 1, pass.wall, pass.cpu, reference.wall, reference.cpu);
-    if (journal) std::printf("  journaled %.1f ms (cpu %.1f)", journaled.wall, journaled.cpu);
+    if (watched) {
+      std::printf("  %s %.1f ms (cpu %.1f)", watchedName, journaled.wall, journaled.cpu);
+    }
     std::printf("\n");
   }
-  if (journal) {
-    std::printf("%s: medians of %d runs  journaled / pass  wall %.3f  cpu %.3f\n", where.c_str(),
-                runs, Median(journalWall) / Median(passWall), Median(journalCpu) / Median(passCpu));
+  if (watched) {
+    std::printf("%s: medians of %d runs  %s / pass  wall %.3f  cpu %.3f\n", where.c_str(), runs,
+                watchedName, Median(journalWall) / Median(passWall),
+                Median(journalCpu) / Median(passCpu));
   }
   std::printf("%s: medians of %d runs  wall: pass %.1f ms  floor %.1f ms  ratio %.3f\n",
               where.c_str(), runs, Median(passWall), Median(referenceWall),
@@ -227,7 +254,7 @@ int main(int argc, char** argv) {
   int runs = 5;
   std::string where = "both";
   std::string parent = std::filesystem::temp_directory_path();
-  bool journal = false;
+  Watcher watcher = Watcher::kNone;
   bool useXattrAt = true;
   FloorStat stat = FloorStat::kWhereTheModeIsRead;
   bool usage = false;
@@ -236,14 +263,20 @@ int main(int argc, char** argv) {
     if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     else if (option == "--where") where = argv[i + 1];
     else if (option == "--folder") parent = argv[i + 1];
-    else if (option == "--journal") journal = std::string(argv[i + 1]) == "on";
+    else if (option == "--journal" || option == "--decoys") {
+      if (std::string(argv[i + 1]) == "on") {
+        usage = watcher != Watcher::kNone;
+        watcher = option == "--journal" ? Watcher::kJournal : Watcher::kDecoys;
+      }
+    }
     else if (option == "--floor") useXattrAt = std::string(argv[i + 1]) != "fchdir";
     else if (option == "--floor-stat") usage = !ParseFloorStat(argv[i + 1], stat);
     else usage = true;
     if (usage) {
       std::fprintf(stderr,
                    "usage: pass_bench [--runs N] [--where local|ntfs|both] [--folder DIR]"
-                   " [--floor at|fchdir] [--floor-stat mode|none|each] [--journal on]\n");
+                   " [--floor at|fchdir] [--floor-stat mode|none|each]"
+                   " [--journal on | --decoys on]\n");
       return 2;
     }
   }
@@ -253,7 +286,7 @@ int main(int argc, char** argv) {
     TemporaryFolder folder(parent);
     ok = !folder.path().empty() &&
          Measure("local disk", folder.path(), runs, useXattrAt, stat, Store::kDosAttribText,
-                 journal) &&
+                 watcher) &&
          ok;
   }
   if (where == "ntfs" || where == "both") {
@@ -264,7 +297,7 @@ int main(int argc, char** argv) {
       ok = false;
     } else {
       ok = Measure("ntfs-3g", image.MountPoint(), runs, useXattrAt, stat, Store::kNtfsAttrib,
-                 journal) &&
+                 watcher) &&
            ok;
     }
   }
