@@ -60,8 +60,11 @@ class Scratch {
   // `arguments` as a shell would take them; paths are quoted with Quote(). Off Windows,
   // `launcher` goes before the program: a command that runs the rest of the line.
   CliRun Cli(const std::string& arguments, [[maybe_unused]] const std::string& launcher = "") const {
-    const auto out = root_ / "out.txt";
-    const auto err = root_ / "err.txt";
+    // Files of their own for every run: under Wine the first program to use COM starts Wine's
+    // own services, which keep the redirected files of that run open.
+    const std::string number = std::to_string(++runs_);
+    const auto out = root_ / ("out-" + number + ".txt");
+    const auto err = root_ / ("err-" + number + ".txt");
     CliRun run;
 #ifdef _WIN32
     wchar_t self[MAX_PATH];
@@ -94,6 +97,7 @@ class Scratch {
 
  private:
   std::filesystem::path root_;
+  mutable int runs_ = 0;
 };
 
 }  // namespace lumaveil::cli::testing
