@@ -1,10 +1,16 @@
-// Shortcuts read with liblnk, from memory through a libbfio memory range.
-#include <libbfio.h>
+// Shortcuts read with liblnk, through a descriptor of an anonymous file holding the bytes: a read
+// from a descriptor ends where the bytes end, whereas libbfio's reads from memory run past the
+// end of a shortcut cut short.
 #include <liblnk.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "platform/fs/posix_unique_fd.h"
 #include "platform/shortcut/shortcut_reader.h"
 
 namespace lumaveil::shortcut {
@@ -28,30 +34,41 @@ std::optional<std::string> Text(liblnk_file_t* file, SizeGetter size, ValueGette
   return text;
 }
 
+// An anonymous file holding `bytes`; an invalid descriptor when it cannot be made.
+fs::UniqueFd FileOf(std::string_view bytes) {
+  fs::UniqueFd fd(memfd_create("lumaveil-shortcut", MFD_CLOEXEC));
+  for (std::size_t written = 0; fd && written < bytes.size();) {
+    const ssize_t n = write(fd.get(), bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fs::UniqueFd();
+    written += static_cast<std::size_t>(n);
+  }
+  return fd;
+}
+
 class LnkFile {
  public:
   LnkFile() { liblnk_file_initialize(&file_, nullptr); }
   ~LnkFile() {
     if (open_) liblnk_file_close(file_, nullptr);
     if (file_) liblnk_file_free(&file_, nullptr);
-    if (io_) libbfio_handle_free(&io_, nullptr);
   }
   LnkFile(const LnkFile&) = delete;
   LnkFile& operator=(const LnkFile&) = delete;
 
+  // liblnk opens by name: the descriptor's own name in /proc, which reopens that very file.
   bool Open(std::string_view bytes) {
-    // libbfio takes a writable pointer but only reads through a handle opened for reading.
-    auto* data = reinterpret_cast<std::uint8_t*>(const_cast<char*>(bytes.data()));
-    open_ = file_ && libbfio_memory_range_initialize(&io_, nullptr) == 1 &&
-            libbfio_memory_range_set(io_, data, bytes.size(), nullptr) == 1 &&
-            liblnk_file_open_file_io_handle(file_, io_, LIBLNK_OPEN_READ, nullptr) == 1;
+    data_ = FileOf(bytes);
+    if (!file_ || !data_) return false;
+    const std::string name = "/proc/self/fd/" + std::to_string(data_.get());
+    open_ = liblnk_file_open(file_, name.c_str(), LIBLNK_OPEN_READ, nullptr) == 1;
     return open_;
   }
   liblnk_file_t* get() { return file_; }
 
  private:
   liblnk_file_t* file_ = nullptr;
-  libbfio_handle_t* io_ = nullptr;
+  fs::UniqueFd data_;
   bool open_ = false;
 };
 

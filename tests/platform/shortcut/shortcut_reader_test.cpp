@@ -42,5 +42,23 @@ TEST(ShortcutReader, RefusesWhatIsNoShortcut) {
   EXPECT_FALSE(reader->Read(cut));
 }
 
+// A stick's shortcut may be cut off anywhere: every cut is read or refused, never read past its
+// end (the sanitizer build sees any read beyond the bytes), and a cut inside the header is
+// always refused.
+TEST(ShortcutReader, EveryCutOfAShortcutIsReadOrRefusedWithoutHarm) {
+  const auto reader = CreateShortcutReader();
+  for (const char* name : {"cmd_start_vbs.lnk", "hidden_exe.lnk"}) {
+    const std::string whole = ShortcutFixture(name);
+    ASSERT_FALSE(whole.empty()) << name;
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+      const std::string cut = whole.substr(0, length);
+      const std::optional<Shortcut> read = reader->Read(cut);
+      if (length < 76) {
+        EXPECT_FALSE(read) << name << " cut at " << length;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumaveil::shortcut
