@@ -36,7 +36,9 @@ void PrgBar::DrawPictureBar() {
     const std::int32_t width = Sub32(mClientRect.right, mClientRect.left);
     const std::int32_t x = FillReach(mValue, 101, width, mClientRect.left);
     mBarRect.right = x;
-    gdi::PatBlt(mHdc, 2, 2, x, Sub32(mClientRect.bottom, 4), gdi::PATCOPY);
+    // PatBlt takes a negative width as a run leftward from column 2, over the edge; a fill whose
+    // end lies left of its start draws nothing here, as in the flat and hatched bars.
+    if (x > 0) gdi::PatBlt(mHdc, 2, 2, x, Sub32(mClientRect.bottom, 4), gdi::PATCOPY);
   } catch (const RunTimeError&) {
   }
 }

@@ -154,6 +154,20 @@ TEST_F(StyledFills, PictureBarWithoutPictureIsTheEdgeAlone) {
   for (int y = 1; y <= 15; ++y) EXPECT_EQ(Row(y), Spans(257, {{0, 0, shadow}})) << y;
 }
 
+// Below zero the fill would end left of where it starts: it draws nothing, where GDI's PatBlt
+// would paint the picture back from column 2 over the edge.
+TEST_F(StyledFills, PictureBarBelowZeroIsTheEdgeAlone) {
+  PrgBar& bar = MakeBar(257, 17, 8);
+  bar.SetValue(60);
+  std::vector<std::vector<COLORREF>> edge_alone;
+  for (int y = 0; y <= 16; ++y) edge_alone.push_back(Row(y));
+  bar.SetImage(std::make_shared<StdPicture>(1, 1, std::vector<std::uint32_t>{0x0000FF}));
+  for (const int value : {-1, -50, -100}) {
+    bar.SetValue(value);
+    for (int y = 0; y <= 16; ++y) EXPECT_EQ(Row(y), edge_alone[static_cast<std::size_t>(y)]) << value << " row " << y;
+  }
+}
+
 // A picture bar whose reach cannot be computed stops after the edge; the repaint goes on and
 // the copy reaches the window. The etched bar, on the same error, ends the whole repaint.
 TEST_F(StyledFills, OwnErrorsEndOnlyTheFlatShadedAndPictureBars) {

@@ -20,6 +20,7 @@
 #include "platform/fs/file_system.h"
 #include "platform/fs/posix_attribute_rules.h"
 #include "platform/fs/posix_dosattrib_text.h"
+#include "platform/fs/posix_fs_type.h"
 #include "platform/fs/posix_unique_fd.h"
 
 namespace lumaveil::fs {
@@ -27,7 +28,6 @@ namespace {
 
 constexpr char kNtfsAttribName[] = "system.ntfs_attrib";
 constexpr char kCifsAttribName[] = "user.cifs.dosattrib";
-constexpr long kFuseMagic = 0x65735546;
 
 std::optional<std::uint32_t> GetU32(const Entry& entry, const char* name) {
   std::uint32_t value = 0;

@@ -41,7 +41,7 @@ AttributeMechanism MechanismForMagic(long magic) {
       return AttributeMechanism::kFatIoctl;
     case 0x7366746e:  // ntfs3
       return AttributeMechanism::kNtfsXattr;
-    case 0x65735546:  // FUSE
+    case kFuseMagic:
       return AttributeMechanism::kProbeFuse;
     case 0xFF534D42:  // CIFS
     case 0xFE534D42:  // SMB2

@@ -15,6 +15,9 @@
 
 namespace lumaveil::fs {
 
+// What fstatfs(2) answers in f_type for every FUSE file system (ntfs-3g among them).
+constexpr long kFuseMagic = 0x65735546;
+
 enum class AttributeMechanism {
   kFatIoctl,      // vfat, msdos, exfat: FAT_IOCTL_GET/SET_ATTRIBUTES
   kNtfsXattr,     // ntfs3 and ntfs-3g: system.ntfs_attrib
