@@ -125,8 +125,8 @@ bool Measure(const std::string& where, const std::string& parent, int runs, bool
               root.c_str());
   std::fflush(stdout);
   const double madeIn = Time([&] { MakeTree(root, "data"); }).wall;
-  auto check = fs::OpenNativeDirectory(root);
-  if (!check || check->ListAll().size() != kFanOut + 2) {
+  auto check = fs::OpenNativeDirectory(root).folder;
+  if (!check || check->List().entries.size() != kFanOut) {
     std::printf("%s: cannot make the tree\n", where.c_str());
     return false;
   }
@@ -152,8 +152,8 @@ bool Measure(const std::string& where, const std::string& parent, int runs, bool
       mask ^= 0x22;
       host.mask = mask;
       pass = Time([&] {
-        AttributePass(*fileSystem, host).ScanOpenFolder(fs::OpenNativeDirectory(root), "C:\\tree",
-                                                        count);
+        AttributePass(*fileSystem, host)
+            .ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", count);
       });
     };
     const auto walkJournaled = [&] {
@@ -164,16 +164,16 @@ bool Measure(const std::string& where, const std::string& parent, int runs, bool
         if (watcher == Watcher::kJournal) {
           auto writer = journals.BeginOnNative(root);
           pass.SetObserver(writer.get());
-          pass.ScanOpenFolder(fs::OpenNativeDirectory(root), "C:\\tree", count);
+          pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", count);
           writer->Finish();
           return;
         }
         // As a window's pass does: the tree's root stands for its drive's root.
-        const std::unique_ptr<fs::Directory> driveRoot = fs::OpenNativeDirectory(root);
+        const std::unique_ptr<fs::Directory> driveRoot = fs::OpenNativeDirectory(root).folder;
         attrib::DecoyCheck check(*shortcuts, driveRoot.get());
         attrib::WithDecoyCheck listening(nullptr, check);
         pass.SetObserver(&listening);
-        pass.ScanOpenFolder(fs::OpenNativeDirectory(root), "C:\\tree", count);
+        pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", count);
         if (!check.Finish().empty() || attrib::CheckAutorun(*driveRoot)) {
           std::printf("%s: the check named a decoy in a tree without any\n", where.c_str());
         }

@@ -1,6 +1,5 @@
 #include "attrib/attribute_pass.h"
 
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,12 +11,6 @@ namespace lumaveil::attrib {
 namespace {
 
 constexpr std::int32_t kLargestCount = 2147483647;
-
-bool IsPseudoEntry(const fs::NativeName& name) {
-  static const fs::NativeName kDot(1, fs::NativeChar('.'));
-  static const fs::NativeName kDotDot(2, fs::NativeChar('.'));
-  return name == kDot || name == kDotDot;
-}
 
 bool MayBeFolder(fs::EntryKind kind) {
   return kind == fs::EntryKind::Folder || kind == fs::EntryKind::Unknown;
@@ -36,7 +29,7 @@ struct FolderWork {
   std::size_t next = 0;        // the entry being worked on
   bool walked = false;         // whether that entry's own walk is over
   bool entered = false;        // whether that entry was opened as a folder
-  std::optional<int> enterError;  // why that entry, a folder, could not be opened
+  fs::Error enterError;        // why that entry, a folder, could not be opened
   std::size_t labelLength = 0; // this folder's share of the label path
 };
 
@@ -75,7 +68,7 @@ class Walk {
         work.walked = true;
         const std::size_t index = stack.size() - 1;
         // Descend may reallocate the stack: `work` is not used after it.
-        std::optional<int> enterError;
+        fs::Error enterError;
         const bool entered = Descend(stack, entry, enterError);
         stack[index].entered = entered;
         stack[index].enterError = enterError;
@@ -85,7 +78,7 @@ class Walk {
              work.enterError);
       work.walked = false;
       work.entered = false;
-      work.enterError.reset();
+      work.enterError = {};
       ++work.next;
     }
   }
@@ -95,7 +88,7 @@ class Walk {
   // `enterError`: the entry is a folder that could not be opened, which counts as a failed
   // listing unless the entry is one the pass leaves alone (a folder of another volume).
   void Change(const fs::DirEntry& entry, std::uint32_t mask, bool isFolder,
-              const std::optional<int>& enterError) {
+              const fs::Error& enterError) {
     fs::AttributeChange change;
     fs::Directory* folder = nullptr;
     if (IsLeftAlone(entry.kind)) {
@@ -108,15 +101,17 @@ class Walk {
         return write;
       };
       Attempt([&] {
-        folder = chain_.Current();
-        change = folder ? folder->ChangeAttributes(entry.name, fs::AttributeTarget{mask, {}},
-                                                   beforeWrite)
-                        : fs::AttributeChange{};
-        if (!folder) change.error = fs::LastErrorNumber();
+        const FolderChain::Reached reached = chain_.Current();
+        folder = reached.folder;
+        if (!folder) {
+          change.error = reached.error;
+          return;
+        }
+        change = folder->ChangeAttributes(entry.name, fs::AttributeTarget{mask, {}}, beforeWrite);
       });
     }
-    if (enterError && change.result != fs::AttributeChange::Result::kLeftAlone) {
-      ListingFailed(entry.name, *enterError);
+    if (enterError.Failed() && change.result != fs::AttributeChange::Result::kLeftAlone) {
+      ListingFailed(entry.name, enterError);
     }
     Tally(change, isFolder);
     if (observer_) {
@@ -138,7 +133,7 @@ class Walk {
     }
   }
 
-  void ListingFailed(const fs::NativeName& name, int error) {
+  void ListingFailed(const fs::NativeName& name, const fs::Error& error) {
     ++outcome_.failedListings;
     if (observer_) Attempt([&] { observer_->ListingFailed(EntryPlace{folders_, name, folderIds_}, error); });
   }
@@ -147,11 +142,12 @@ class Walk {
   // entries, pushes it. An entry that is not a folder, or cannot be opened, has nothing inside.
   // True when the entry was opened as a folder; `enterError` is set when a folder could not be.
   bool Descend(std::vector<FolderWork>& stack, const fs::DirEntry& entry,
-               std::optional<int>& enterError) {
+               fs::Error& enterError) {
     if (!MayBeFolder(entry.kind)) return false;
-    if (!chain_.Enter(entry.name)) {
+    const fs::Error entered = chain_.Enter(entry.name);
+    if (entered.Failed()) {
       // An entry of unknown kind that cannot be opened is most likely a file.
-      if (entry.kind == fs::EntryKind::Folder) enterError = fs::LastErrorNumber();
+      if (entry.kind == fs::EntryKind::Folder) enterError = entered;
       return false;
     }
     const std::size_t parentLength = label_.size();
@@ -177,36 +173,28 @@ class Walk {
     return true;
   }
 
-  // The deepest folder of the chain up to its entries' walk: reads the mask, collects every
-  // entry but "." and "..", and counts its files. False when Stop ends the folder here.
+  // The deepest folder of the chain up to its entries' walk: reads the mask, collects its
+  // entries, and counts its files. A listing that failed, at once or part way, is named; what
+  // it read before is walked. False when Stop ends the folder here.
   bool CollectAndCount(FolderWork& work) {
     work.mask = BuildAttributeMask(host_);
-    fs::Directory* folder = chain_.Current();
-    std::vector<fs::DirEntry> listing;
-    if (folder) Attempt([&] { listing = folder->ListAll(); });
-    // Below the target every folder lists at least "." and "..": nothing at all means the
-    // listing failed, perhaps for want of a descriptor, so try again with fewer held.
-    if (listing.empty() && chain_.Depth() > 0) {
-      chain_.RetryWithFewerHandles([&] {
-        folder = chain_.Current();
-        if (folder) Attempt([&] { listing = folder->ListAll(); });
-        return !listing.empty();
-      });
-      if (listing.empty()) {
-        const int error = fs::LastErrorNumber();
+    fs::Listing listing = ListDeepest();
+    // Without a target there is nothing to list, and the outcome says so already.
+    if (listing.error.Failed() && outcome_.targetOpened) {
+      if (folders_.empty()) {
+        ListingFailed(fs::NativeName(), listing.error);
+      } else {
         // The folder's own place: its parent's names and its name.
         // Put back where they were taken from, so the vectors have the room.
         fs::NativeName name = std::move(folders_.back());
         const std::uint64_t id = folderIds_.back();
         PopFolder();
-        ListingFailed(name, error);
+        ListingFailed(name, listing.error);
         folders_.push_back(std::move(name));
         folderIds_.push_back(id);
       }
     }
-    for (fs::DirEntry& entry : listing) {
-      if (!IsPseudoEntry(entry.name)) work.entries.push_back(std::move(entry));
-    }
+    work.entries = std::move(listing.entries);
     if (StopRaised()) return false;
 
     // The files are counted from the same listing: a folder is listed once.
@@ -219,6 +207,36 @@ class Walk {
       Attempt([&] { host_.PumpEvents(); });
     }
     return true;
+  }
+
+  // The deepest folder's listing. One that failed for want of handles is tried again with fewer
+  // held.
+  fs::Listing ListDeepest() {
+    fs::Listing listing = ListOnce();
+    if (listing.error.reason == fs::Failure::kOutOfHandles) {
+      chain_.RetryWithFewerHandles([&] {
+        listing = ListOnce();
+        return !listing.error.Failed();
+      });
+    }
+    return listing;
+  }
+
+  fs::Listing ListOnce() {
+    fs::Listing listing;
+    bool answered = false;
+    Attempt([&] {
+      const FolderChain::Reached folder = chain_.Current();
+      if (folder.folder) {
+        listing = folder.folder->List();
+      } else {
+        listing.error = folder.error;
+      }
+      answered = true;
+    });
+    // Out of memory part way: what was read is lost with the call.
+    if (!answered) listing.error = {fs::Failure::kOther, 0};
+    return listing;
   }
 
   void PushFolder(const fs::NativeName& name) {
@@ -269,7 +287,7 @@ PassOutcome AttributePass::ScanFolder(const std::string& folder, std::int32_t& F
   std::unique_ptr<fs::Directory> directory;
   Attempt([&] {
     path = WithTrailingBackslash(folder);
-    directory = fileSystem_.OpenDirectory(path);
+    directory = fileSystem_.OpenDirectory(path).folder;
   });
   return ScanOpenFolder(std::move(directory), path, FileCount);
 }

@@ -77,7 +77,7 @@ std::vector<std::string> AutorunCommands(std::string_view content) {
 }
 
 std::optional<DecoyFinding> CheckAutorun(fs::Directory& driveRoot) {
-  for (const fs::DirEntry& entry : driveRoot.ListAll()) {
+  for (const fs::DirEntry& entry : driveRoot.List().entries) {
     if (entry.kind != fs::EntryKind::File && entry.kind != fs::EntryKind::Unknown) continue;
     if (!EqualsIgnoringAsciiCase(std::string_view(fs::DisplayText(entry.name)),
                                  std::string_view("autorun.inf"))) {

@@ -108,7 +108,7 @@ void WithDecoyCheck::EntryDone(const EntryPlace& place, bool isFolder,
   Attempt([&] { check_.EntryDone(place, isFolder, change, mask); });
 }
 
-void WithDecoyCheck::ListingFailed(const EntryPlace& place, int error) {
+void WithDecoyCheck::ListingFailed(const EntryPlace& place, const fs::Error& error) {
   if (first_) Attempt([&] { first_->ListingFailed(place, error); });
   Attempt([&] { check_.ListingFailed(place, error); });
 }

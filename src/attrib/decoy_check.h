@@ -32,7 +32,7 @@ class DecoyCheck final : public PassObserver {
   }
   void EntryDone(const EntryPlace& place, bool isFolder, const fs::AttributeChange& change,
                  std::uint32_t mask) override;
-  void ListingFailed(const EntryPlace&, int) override {}
+  void ListingFailed(const EntryPlace&, const fs::Error&) override {}
 
   // Once the pass is over: every suspect shortcut, in the order of their paths.
   std::vector<DecoyFinding> Finish();
@@ -70,7 +70,7 @@ class WithDecoyCheck final : public PassObserver {
   }
   void EntryDone(const EntryPlace& place, bool isFolder, const fs::AttributeChange& change,
                  std::uint32_t mask) override;
-  void ListingFailed(const EntryPlace& place, int error) override;
+  void ListingFailed(const EntryPlace& place, const fs::Error& error) override;
 
  private:
   PassObserver* first_;

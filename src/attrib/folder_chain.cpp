@@ -45,59 +45,67 @@ void FolderChain::Trim() {
   }
 }
 
-fs::Directory* FolderChain::Current() {
-  if (levels_.empty()) return root_.get();
+FolderChain::Reached FolderChain::Current() {
+  if (levels_.empty()) {
+    if (!root_) return {nullptr, {fs::Failure::kNotFound, 0}};
+    return {root_.get(), {}};
+  }
   const std::size_t deepest = levels_.size() - 1;
-  if (levels_[deepest].handle) return levels_[deepest].handle.get();
+  if (levels_[deepest].handle) return {levels_[deepest].handle.get(), {}};
 
   std::size_t first = deepest;  // the first level to reopen
   while (first > 0 && !levels_[first - 1].handle) --first;
   fs::Directory* parent = first == 0 ? root_.get() : levels_[first - 1].handle.get();
-  if (!parent) return nullptr;
+  if (!parent) return {nullptr, {fs::Failure::kNotFound, 0}};
   std::unique_ptr<fs::Directory> passing;  // a level on the way that is not kept
   for (std::size_t index = first; index <= deepest; ++index) {
-    std::unique_ptr<fs::Directory> reopened = Reopen(*parent, index);
-    if (!reopened) return nullptr;
+    fs::OpenedDirectory reopened = Reopen(*parent, index);
+    if (!reopened.folder) return {nullptr, reopened.error};
     if (KeepsOpen(index)) {
-      levels_[index].handle = std::move(reopened);
+      levels_[index].handle = std::move(reopened.folder);
       ++open_;
       parent = levels_[index].handle.get();
     } else {
-      passing = std::move(reopened);
+      passing = std::move(reopened.folder);
       parent = passing.get();
     }
   }
-  return levels_[deepest].handle.get();
+  return {levels_[deepest].handle.get(), {}};
 }
 
-std::unique_ptr<fs::Directory> FolderChain::Reopen(fs::Directory& parent, std::size_t index) {
-  std::unique_ptr<fs::Directory> reopened = parent.OpenFolder(levels_[index].name);
-  if (!reopened || reopened->Identity() != levels_[index].identity) return nullptr;
+fs::OpenedDirectory FolderChain::Reopen(fs::Directory& parent, std::size_t index) {
+  fs::OpenedDirectory reopened = parent.OpenFolder(levels_[index].name);
+  if (reopened.folder && reopened.folder->Identity() != levels_[index].identity) {
+    return {nullptr, {fs::Failure::kReplaced, 0}};
+  }
   return reopened;
 }
 
-bool FolderChain::Enter(const fs::NativeName& name) {
-  fs::Directory* parent = Current();
-  if (!parent) return false;
-  std::unique_ptr<fs::Directory> child = parent->OpenFolder(name);
-  if (!child && !RetryWithFewerHandles([&] {
-        parent = Current();
-        child = parent ? parent->OpenFolder(name) : nullptr;
-        return child != nullptr;
-      })) {
-    return false;
+fs::Error FolderChain::Enter(const fs::NativeName& name) {
+  Reached parent = Current();
+  if (!parent.folder) return parent.error;
+  fs::OpenedDirectory child = parent.folder->OpenFolder(name);
+  // Only a want of handles is helped by holding fewer.
+  if (child.error.reason == fs::Failure::kOutOfHandles) {
+    RetryWithFewerHandles([&] {
+      parent = Current();
+      child = parent.folder ? parent.folder->OpenFolder(name)
+                            : fs::OpenedDirectory{nullptr, parent.error};
+      return child.folder != nullptr;
+    });
   }
+  if (!child.folder) return child.error;
   // A folder whose identity cannot be asked could not be recognised when reopened.
-  const std::optional<fs::FolderIdentity> identity = child->Identity();
-  if (!identity) return false;
-  levels_.push_back(Level{name, *identity, std::move(child)});
+  const std::optional<fs::FolderIdentity> identity = child.folder->Identity();
+  if (!identity) return {fs::Failure::kOther, 0};
+  levels_.push_back(Level{name, *identity, std::move(child.folder)});
   ++open_;
   if (levels_.size() > window_) {
     const std::size_t leaving = levels_.size() - 1 - window_;
     if (!KeepsOpen(leaving)) Close(leaving);
   }
   if (open_ > budget_) Trim();
-  return true;
+  return {};
 }
 
 bool FolderChain::RetryWithFewerHandles(const std::function<bool()>& retry) {

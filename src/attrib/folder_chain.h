@@ -30,12 +30,18 @@ class FolderChain {
   explicit FolderChain(std::unique_ptr<fs::Directory> root,
                        std::size_t handleBudget = kDefaultHandleBudget);
 
-  // The deepest folder, reopened if its handle was given up; nullptr when it can no longer be
+  // The deepest folder (nullptr: the chain has no target), or why it can no longer be reached.
+  struct Reached {
+    fs::Directory* folder = nullptr;
+    fs::Error error;
+  };
+
+  // The deepest folder, reopened if its handle was given up; it fails when it can no longer be
   // reached (it or a folder above it vanished, or was replaced by something else).
-  fs::Directory* Current();
-  // Opens the sub-folder `name` of the deepest folder and makes it the deepest. False, with the
-  // chain unchanged, when it cannot be opened.
-  bool Enter(const fs::NativeName& name);
+  Reached Current();
+  // Opens the sub-folder `name` of the deepest folder and makes it the deepest. On failure the
+  // chain is unchanged and the error says why.
+  fs::Error Enter(const fs::NativeName& name);
   // Drops the deepest level.
   void Leave();
   // Levels below the target.
@@ -52,9 +58,9 @@ class FolderChain {
     std::unique_ptr<fs::Directory> handle;
   };
 
-  // The level `index` opened again by name from `parent`; nullptr when that name no longer
+  // The level `index` opened again by name from `parent`; it fails when that name no longer
   // leads to the folder that was entered.
-  std::unique_ptr<fs::Directory> Reopen(fs::Directory& parent, std::size_t index);
+  fs::OpenedDirectory Reopen(fs::Directory& parent, std::size_t index);
 
   bool KeepsOpen(std::size_t index) const;
   void Close(std::size_t index);

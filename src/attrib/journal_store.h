@@ -30,7 +30,7 @@ class JournalWriter : public PassObserver {
   bool BeforeWrite(const EntryPlace& place, bool isFolder, const fs::EntryAttributes& before,
                    std::uint32_t mask) override;
   void EntryDone(const EntryPlace&, bool, const fs::AttributeChange&, std::uint32_t) override {}
-  void ListingFailed(const EntryPlace&, int) override {}
+  void ListingFailed(const EntryPlace&, const fs::Error&) override {}
 
   // Says the pass is over, with the number of records, and syncs the journal to the disk.
   void Finish();

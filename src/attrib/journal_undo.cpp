@@ -27,9 +27,8 @@ bool AsThePassLeftIt(const fs::EntryAttributes& now, const JournalRecord& record
          (now.mode & ~kWriteBits) == (record.before.mode & ~kWriteBits);
 }
 
-std::unique_ptr<fs::Directory> OpenTarget(const JournalHeader& header,
-                                          fs::DirectoryOpener& fileSystem) {
-  std::unique_ptr<fs::Directory> target;
+fs::OpenedDirectory OpenTarget(const JournalHeader& header, fs::DirectoryOpener& fileSystem) {
+  fs::OpenedDirectory target{nullptr, {fs::Failure::kOther, 0}};
   Attempt([&] {
     target = header.driveFormTarget.empty() ? fs::OpenNativeFolder(header.nativeTarget)
                                             : fileSystem.OpenDirectory(header.driveFormTarget);
@@ -57,8 +56,8 @@ ChainPlace RecordedPlace(const std::vector<JournalFolder>& folders, std::size_t 
 }
 
 // Moves the chain to `folder`, leaving and entering as few levels as it can: up to the deepest
-// folder it is in already, then down. False when a folder on the way cannot be opened.
-bool MoveTo(FolderChain& chain, ChainPlace& at, const std::vector<JournalFolder>& folders,
+// folder it is in already, then down. It fails when a folder on the way cannot be opened.
+fs::Error MoveTo(FolderChain& chain, ChainPlace& at, const std::vector<JournalFolder>& folders,
             std::size_t folder) {
   auto onThePath = [&](std::size_t f) {
     const std::size_t depth = folders[f].depth;
@@ -72,11 +71,12 @@ bool MoveTo(FolderChain& chain, ChainPlace& at, const std::vector<JournalFolder>
     at.ids.pop_back();
   }
   for (auto next = down.rbegin(); next != down.rend(); ++next) {
-    if (!chain.Enter(folders[*next].name)) return false;
+    const fs::Error entered = chain.Enter(folders[*next].name);
+    if (entered.Failed()) return entered;
     at.names.push_back(folders[*next].name);
     at.ids.push_back(*next);
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -111,23 +111,26 @@ UndoOutcome UndoJournal(const std::filesystem::path& journal, fs::DirectoryOpene
     return outcome;
   }
   Attempt([&] { observer.Begin(contents.header); });
-  std::unique_ptr<fs::Directory> target = OpenTarget(contents.header, fileSystem);
-  if (!target) {
+  fs::OpenedDirectory target = OpenTarget(contents.header, fileSystem);
+  if (!target.folder) {
     outcome.status = UndoStatus::kTargetGone;
+    outcome.targetError = target.error;
     return outcome;
   }
 
-  FolderChain chain(std::move(target));
+  FolderChain chain(std::move(target.folder));
   ChainPlace at;
   // The pass changed bottom-up; its undo goes the other way, each folder before its contents.
   for (auto record = contents.records.rbegin(); record != contents.records.rend(); ++record) {
     fs::AttributeChange change;
     bool reached = false;
     Attempt([&] {
-      fs::Directory* folder =
-          MoveTo(chain, at, contents.folders, record->folder) ? chain.Current() : nullptr;
+      const fs::Error moved = MoveTo(chain, at, contents.folders, record->folder);
+      const FolderChain::Reached deepest =
+          moved.Failed() ? FolderChain::Reached{nullptr, moved} : chain.Current();
+      fs::Directory* folder = deepest.folder;
       if (!folder) {
-        change.error = fs::LastErrorNumber();
+        change.error = deepest.error;
         return;
       }
       reached = true;

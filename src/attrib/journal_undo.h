@@ -21,8 +21,8 @@ class UndoObserver {
   virtual void Begin(const JournalHeader&) {}
   // The entry's attributes are no longer what the pass set; it keeps them.
   virtual void ChangedSince(const EntryPlace& place) = 0;
-  // The entry could not be reached or restored, for the reason `error` (see fs::ErrorText).
-  virtual void Failed(const EntryPlace& place, int error) = 0;
+  // The entry could not be reached or restored, for the reason `error`.
+  virtual void Failed(const EntryPlace& place, const fs::Error& error) = 0;
   // The entry got its old attributes back.
   virtual void Restored(const EntryPlace& place, const JournalRecord& record) = 0;
 };
@@ -40,6 +40,7 @@ enum class UndoStatus {
 struct UndoOutcome {
   UndoStatus status = UndoStatus::kUnreadable;
   JournalHeader header;
+  fs::Error targetError;          // kTargetGone: why the folder could not be opened
   bool cutShort = false;          // the journal ended in the middle of a record
   std::uint64_t restored = 0;
   std::uint64_t alreadyBack = 0;  // had the old attributes again already

@@ -37,9 +37,10 @@ class PassObserver {
   // What became of the entry.
   virtual void EntryDone(const EntryPlace& place, bool isFolder, const fs::AttributeChange& change,
                          std::uint32_t mask) = 0;
-  // The folder `place` could not be opened or listed, for the reason `error`
-  // (see fs::ErrorText); nothing inside it was reached.
-  virtual void ListingFailed(const EntryPlace& place, int error) = 0;
+  // The folder `place` could not be opened or listed, at once or part way, for the reason
+  // `error`; what it holds was reached only as far as the listing got. The target's own
+  // listing has an empty name.
+  virtual void ListingFailed(const EntryPlace& place, const fs::Error& error) = 0;
 };
 
 }  // namespace lumaveil::attrib

@@ -75,7 +75,7 @@ void ScanCommands::MulaiCari() {
   if (journals_) Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
   decoys_.clear();
   std::unique_ptr<fs::Directory> driveRoot;
-  Attempt([&] { driveRoot = fileSystem_.OpenDirectory(DriveRootOf(target)); });
+  Attempt([&] { driveRoot = fileSystem_.OpenDirectory(DriveRootOf(target)).folder; });
   DecoyCheck check(*shortcuts_, driveRoot.get());
   WithDecoyCheck watched(journal.get(), check);
   pass_.SetObserver(&watched);

@@ -41,7 +41,7 @@ bool HasDriveLetter(std::string_view path) {
 // The entry of `folder` whose name is `component` in any case, by its name as stored.
 std::optional<fs::DirEntry> FindEntry(fs::Directory& folder, std::string_view component) {
   if (component == "." || component == "..") return std::nullopt;
-  for (fs::DirEntry& entry : folder.ListAll()) {
+  for (fs::DirEntry& entry : folder.List().entries) {
     if (EqualsIgnoringAsciiCase(std::string_view(fs::DisplayText(entry.name)), component)) {
       return std::move(entry);
     }
@@ -61,7 +61,7 @@ bool LeadsToFile(fs::Directory& root, const std::vector<std::string_view>& parts
     if (i + 1 == parts.size()) {
       return entry->kind == fs::EntryKind::File || entry->kind == fs::EntryKind::Unknown;
     }
-    std::unique_ptr<fs::Directory> next = folder->OpenFolder(entry->name);
+    std::unique_ptr<fs::Directory> next = folder->OpenFolder(entry->name).folder;
     if (!next) return false;
     held = std::move(next);
     folder = held.get();

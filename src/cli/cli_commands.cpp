@@ -1,6 +1,5 @@
 #include "cli/cli_commands.h"
 
-#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -22,10 +21,6 @@
 #include "platform/shortcut/shortcut_reader.h"
 #include "ui/common/decoy_text.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace lumaveil::cli {
 namespace {
 
@@ -38,7 +33,7 @@ constexpr bool kDriveFormIsNative = false;
 #endif
 
 // Error text in plain, lower-case words.
-std::string Reason(int error) {
+std::string Reason(const fs::Error& error) {
   std::string text = fs::ErrorText(error);
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' &&
       (text.size() < 2 || !(text[1] >= 'A' && text[1] <= 'Z'))) {
@@ -48,14 +43,9 @@ std::string Reason(int error) {
 }
 
 // Why a FOLDER could not be opened, in the words a user expects.
-std::string FolderReason(int error) {
-#ifdef _WIN32
-  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "no such folder";
-  if (error == ERROR_DIRECTORY) return "not a folder";
-#else
-  if (error == ENOENT) return "no such folder";
-  if (error == ENOTDIR) return "not a folder";
-#endif
+std::string FolderReason(const fs::Error& error) {
+  if (error.reason == fs::Failure::kNotFound) return "no such folder";
+  if (error.reason == fs::Failure::kNotAFolder) return "not a folder";
   return Reason(error);
 }
 
@@ -153,7 +143,7 @@ class PassReport : public attrib::PassObserver {
     if (progress_) progress_->Update(entries_, [&] { return places_.Folder(place.folders); });
   }
 
-  void ListingFailed(const attrib::EntryPlace& place, int error) override {
+  void ListingFailed(const attrib::EntryPlace& place, const fs::Error& error) override {
     Say(console_.err,
         std::string(kProgram) + "cannot list " + places_.Of(place) + ": " + Reason(error));
   }
@@ -192,13 +182,12 @@ std::string Seconds(std::chrono::steady_clock::duration elapsed) {
   return text;
 }
 
-// Opens FOLDER and starts its journal; nullptr (with the reason) when it cannot be opened. The
-// root of its drive is opened too, for the decoy check (nullptr when it cannot be), with its
-// path as the report shows it.
+// Opens FOLDER and starts its journal, or says why FOLDER cannot be opened. The root of its
+// drive is opened too, for the decoy check (nullptr when it cannot be), with its path as the
+// report shows it.
 struct OpenedFolder {
-  std::unique_ptr<fs::Directory> directory;
+  fs::OpenedDirectory directory;
   std::unique_ptr<attrib::JournalWriter> journal;
-  int error = 0;
   std::unique_ptr<fs::Directory> driveRoot;
   std::string driveRootText;
 };
@@ -210,12 +199,10 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
   if (!kDriveFormIsNative && IsDriveForm(folder)) {
     if (!fileSystemOwner) fileSystemOwner = fs::CreateFileSystem();
     fileSystem = fileSystemOwner.get();
-    errno = ENOENT;
     opened.directory = fileSystem->OpenDirectory(fs::DisplayText(folder));
-    if (!opened.directory) opened.error = fs::LastErrorNumber();
     opened.driveRootText = fs::DisplayText(folder.substr(0, 2)) + "\\";
-    opened.driveRoot = fileSystem->OpenDirectory(opened.driveRootText);
-    if (opened.directory && store && !dryRun) {
+    opened.driveRoot = fileSystem->OpenDirectory(opened.driveRootText).folder;
+    if (opened.directory.folder && store && !dryRun) {
       opened.journal = store->BeginOnDriveForm(fs::DisplayText(folder));
     }
     return opened;
@@ -224,13 +211,12 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
   const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
   const fs::NativeName native = error ? folder : absolute.native();
   opened.directory = fs::OpenNativeFolder(native);
-  if (!opened.directory) opened.error = fs::LastErrorNumber();
   const fs::NativeName root = fs::VolumeRootOf(native);
   if (!root.empty()) {
-    opened.driveRoot = fs::OpenNativeFolder(root);
+    opened.driveRoot = fs::OpenNativeFolder(root).folder;
     opened.driveRootText = PlaceText(root, kDriveFormIsNative).Folder({});
   }
-  if (opened.directory && store && !dryRun) opened.journal = store->BeginOnNative(native);
+  if (opened.directory.folder && store && !dryRun) opened.journal = store->BeginOnNative(native);
   return opened;
 }
 
@@ -260,9 +246,9 @@ int RunPasses(const Options& options, Console& console) {
   for (const fs::NativeName& folder : options.folders) {
     OpenedFolder opened =
         OpenFolder(folder, changesNothing, fileSystem, fileSystemOwner, store);
-    if (!opened.directory) {
+    if (!opened.directory.folder) {
       console.err << kProgram << "cannot open " << fs::EscapedText(folder) << ": "
-                  << FolderReason(opened.error) << '\n';
+                  << FolderReason(opened.directory.error) << '\n';
       unopened = true;
       continue;
     }
@@ -280,7 +266,7 @@ int RunPasses(const Options& options, Console& console) {
     pass.SetObserver(&watched);
     std::int32_t count = 0;
     const attrib::PassOutcome outcome =
-        pass.ScanOpenFolder(std::move(opened.directory), fs::DisplayText(folder), count);
+        pass.ScanOpenFolder(std::move(opened.directory.folder), fs::DisplayText(folder), count);
     if (opened.journal) opened.journal->Finish();
     if (progress) progress->Clear();
     for (const attrib::DecoyFinding& finding : check.Finish()) {
@@ -351,7 +337,7 @@ class UndoReport : public attrib::UndoObserver {
     console_.err << kProgram << "left alone, changed since the pass: " << places_->Of(place)
                  << '\n';
   }
-  void Failed(const attrib::EntryPlace& place, int error) override {
+  void Failed(const attrib::EntryPlace& place, const fs::Error& error) override {
     console_.err << kProgram << "cannot restore " << places_->Of(place) << ": " << Reason(error)
                  << '\n';
   }
@@ -403,7 +389,7 @@ int Undo(const Options& options, Console& console) {
       return kExitUsage;
     case attrib::UndoStatus::kTargetGone:
       console.err << kProgram << "cannot open " << fs::EscapedText(TargetOf(outcome.header))
-                  << ": " << FolderReason(fs::LastErrorNumber()) << '\n';
+                  << ": " << FolderReason(outcome.targetError) << '\n';
       return kExitUsage;
     case attrib::UndoStatus::kCannotMark:
       console.err << kProgram << "cannot mark the journal " << journalText << " as undone"

@@ -66,7 +66,7 @@ class DecoyCheckTest : public ::testing::Test {
     fs_.AddFolder("stick/Music/Live", fs::attr::kHidden);
     fs_.AddFile("stick/Music/Live.lnk", 0, "lnk:Live\\|");
     fs_.AddFile("stick/autorun.inf", kHS, "[AutoRun]\r\nopen=RECYCLER\\helper.exe\r\n");
-    root_ = fs_.OpenDirectory("C:\\stick");
+    root_ = fs_.OpenDirectory("C:\\stick").folder;
     check_.emplace(reader_, root_.get());
   }
 
@@ -140,7 +140,7 @@ TEST(ShortcutTarget, InterpretersAnywhereProgramsOnlyOnTheDrive) {
   fs.AddFolder("stick/Bin");
   fs.AddFile("stick/Bin/run.BAT");
   fs.AddFolder("stick/Bin/tool.exe");  // a folder of that name is no program
-  const auto root = fs.OpenDirectory("C:\\stick");
+  const auto root = fs.OpenDirectory("C:\\stick").folder;
   constexpr auto I = static_cast<std::uint32_t>(DecoyReason::kStartsInterpreter);
   constexpr auto P = static_cast<std::uint32_t>(DecoyReason::kStartsProgramOnDrive);
   const std::pair<const char*, std::uint32_t> cases[] = {
@@ -201,11 +201,11 @@ TEST(AutorunInf, OneThatCannotBeReadIsNamedAndAFolderOfThatNameIsNot) {
   fs.AddFolder("b/autorun.inf", kHS);
   fs.AddFolder("c");
   fs.AddFile("c/Autorun.inf", 0, "[autorun]\nicon=stick.ico\n");
-  const auto unreadable = CheckAutorun(*fs.OpenDirectory("C:\\a"));
+  const auto unreadable = CheckAutorun(*fs.OpenDirectory("C:\\a").folder);
   ASSERT_TRUE(unreadable);
   EXPECT_EQ(Described({*unreadable}), std::vector<std::string>{"<root>/AUTORUN.INF: U"});
-  EXPECT_FALSE(CheckAutorun(*fs.OpenDirectory("C:\\b")));
-  EXPECT_FALSE(CheckAutorun(*fs.OpenDirectory("C:\\c")));
+  EXPECT_FALSE(CheckAutorun(*fs.OpenDirectory("C:\\b").folder));
+  EXPECT_FALSE(CheckAutorun(*fs.OpenDirectory("C:\\c").folder));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // An in-memory file system for the pass's tests: one drive C, folders, files and links in a set
-// listing order, unreadable folders, a limit on open handles, and a log of every listing and
-// attribute call in the order the pass makes them.
+// listing order, unreadable folders and listings that fail part way, a limit on open handles,
+// and a log of every listing and attribute call in the order the pass makes them.
 #pragma once
 
 #include <algorithm>
@@ -26,6 +26,7 @@ struct FakeNode {
   bool readable = true;
   bool locked = false;  // its attributes cannot be changed
   bool otherVolume = false;  // mounted here from another volume: never entered nor changed
+  int listingFailsAfter = -1;  // its listing gives this many entries, then fails (-1: never)
   std::string path;  // from the drive's root, '/'-separated, for the log
   std::string content;  // a file's bytes
   std::vector<std::pair<fs::NativeName, std::shared_ptr<FakeNode>>> children;  // listing order
@@ -33,9 +34,13 @@ struct FakeNode {
 
 class FakeFileSystem : public fs::DirectoryOpener {
  public:
-  // The error numbers the fake reports: a name the folder does not hold, a locked entry.
-  static constexpr int kNoSuchEntry = 2;
-  static constexpr int kLockedEntry = 13;
+  // The errors the fake reports.
+  static constexpr fs::Error kNoSuchEntry{fs::Failure::kNotFound, 2};
+  static constexpr fs::Error kLockedEntry{fs::Failure::kDenied, 13};
+  static constexpr fs::Error kNotAFolder{fs::Failure::kNotAFolder, 20};
+  static constexpr fs::Error kOtherVolume{fs::Failure::kOther, 18};
+  static constexpr fs::Error kOutOfHandles{fs::Failure::kOutOfHandles, 24};
+  static constexpr fs::Error kDeviceFailed{fs::Failure::kNotReady, 5};
 
   FakeFileSystem() : root_(std::make_shared<FakeNode>()) {}
   // Takes the tree apart a level at a time: letting the nodes go one inside the other would
@@ -104,8 +109,8 @@ class FakeFileSystem : public fs::DirectoryOpener {
   }
   int HandlesOpen() const { return open_; }
 
-  std::unique_ptr<fs::Directory> OpenDirectory(const std::string& path) override {
-    if (path.rfind("C:\\", 0) != 0) return nullptr;
+  fs::OpenedDirectory OpenDirectory(const std::string& path) override {
+    if (path.rfind("C:\\", 0) != 0) return {nullptr, kNoSuchEntry};
     std::string rest = path.substr(3);
     std::replace(rest.begin(), rest.end(), '\\', '/');
     return OpenNode(Find(rest));
@@ -120,19 +125,22 @@ class FakeFileSystem : public fs::DirectoryOpener {
     }
     ~FakeDirectory() override { --owner_.open_; }
 
-    std::vector<fs::DirEntry> ListAll() override {
+    fs::Listing List() override {
       owner_.log_.push_back("list " + node_->path);
-      std::vector<fs::DirEntry> entries;
-      if (node_ != owner_.root_) {
-        entries = {{Native("."), fs::EntryKind::Folder}, {Native(".."), fs::EntryKind::Folder}};
+      fs::Listing listing;
+      for (const auto& [name, child] : node_->children) {
+        if (listing.entries.size() == static_cast<std::size_t>(node_->listingFailsAfter)) {
+          listing.error = kDeviceFailed;
+          break;
+        }
+        listing.entries.push_back({name, child->kind});
       }
-      for (const auto& [name, child] : node_->children) entries.push_back({name, child->kind});
-      return entries;
+      return listing;
     }
-    std::unique_ptr<fs::Directory> OpenFolder(const fs::NativeName& name) override {
+    fs::OpenedDirectory OpenFolder(const fs::NativeName& name) override {
       if (owner_.onOpenFolder_) owner_.onOpenFolder_(*node_, name);
       std::shared_ptr<FakeNode> child = Child(*node_, name);
-      if (!child || child->kind != fs::EntryKind::Folder || child->otherVolume) return nullptr;
+      if (child && child->otherVolume) return {nullptr, kOtherVolume};
       return owner_.OpenNode(child);
     }
     // Logs every call, whether or not a write turns out to be needed.
@@ -190,10 +198,12 @@ class FakeFileSystem : public fs::DirectoryOpener {
     std::shared_ptr<FakeNode> node_;
   };
 
-  std::unique_ptr<fs::Directory> OpenNode(const std::shared_ptr<FakeNode>& node) {
-    if (!node || node->kind != fs::EntryKind::Folder || !node->readable) return nullptr;
-    if (handleLimit_ >= 0 && open_ >= handleLimit_) return nullptr;
-    return std::make_unique<FakeDirectory>(*this, node);
+  fs::OpenedDirectory OpenNode(const std::shared_ptr<FakeNode>& node) {
+    if (!node) return {nullptr, kNoSuchEntry};
+    if (node->kind != fs::EntryKind::Folder) return {nullptr, kNotAFolder};
+    if (!node->readable) return {nullptr, kLockedEntry};
+    if (handleLimit_ >= 0 && open_ >= handleLimit_) return {nullptr, kOutOfHandles};
+    return {std::make_unique<FakeDirectory>(*this, node), {}};
   }
 
   static std::shared_ptr<FakeNode> Child(const FakeNode& node, const fs::NativeName& name) {

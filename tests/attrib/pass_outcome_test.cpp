@@ -42,9 +42,12 @@ class ListeningObserver : public PassObserver {
                  std::uint32_t) override {
     heard.push_back("done " + Path(place) + " " + std::to_string(static_cast<int>(change.result)));
   }
-  void ListingFailed(const EntryPlace& place, int) override {
+  void ListingFailed(const EntryPlace& place, const fs::Error& error) override {
     heard.push_back("unlisted " + Path(place));
+    unlisted.push_back(Path(place) + ": " + fs::ErrorText(error));
   }
+
+  std::vector<std::string> unlisted;  // each folder not listed whole, with its reason
 
  private:
   static std::string Path(const EntryPlace& place) {
@@ -124,6 +127,40 @@ TEST_F(PassOutcomeTest, AFolderOfAnotherVolumeIsLeftAloneAndNotAFailedListing) {
   EXPECT_EQ(fs_.Attributes("T/mounted"), 0x02u);
   EXPECT_EQ(fs_.Attributes("T/mounted/inside"), 0x02u);
   EXPECT_EQ(std::count(observer_.heard.begin(), observer_.heard.end(), "unlisted mounted"), 0);
+}
+
+TEST_F(PassOutcomeTest, AListingThatFailsPartWayIsNamedAndWhatItReadIsStillChanged) {
+  fs_.AddFile("T/sub/second", 0x02);
+  fs_.AddFile("T/sub/third", 0x02);
+  fs_.Find("T/sub")->listingFailsAfter = 1;
+
+  const PassOutcome outcome = pass_.ScanFolder("C:\\T", count_);
+
+  EXPECT_EQ(outcome.failedListings, 2u);  // sub, part way, and closed
+  EXPECT_FALSE(outcome.AllRight());
+  EXPECT_EQ(fs_.Attributes("T/sub/hidden"), 0u) << "listed before the failure";
+  EXPECT_EQ(fs_.Attributes("T/sub/second"), 0x02u);
+  EXPECT_EQ(fs_.Attributes("T/sub"), 0u);
+  EXPECT_EQ(observer_.unlisted,
+            (std::vector<std::string>{"sub: " + fs::ErrorText(FakeFileSystem::kDeviceFailed),
+                                      "closed: " + fs::ErrorText(FakeFileSystem::kLockedEntry)}));
+}
+
+TEST_F(PassOutcomeTest, TheTargetsOwnListingFailingAtOnceOrPartWayIsAFailedListing) {
+  for (const int after : {0, 2}) {
+    SCOPED_TRACE(after);
+    fs_.Find("T")->listingFailsAfter = after;
+    observer_.unlisted.clear();
+
+    const PassOutcome outcome = pass_.ScanFolder("C:\\T", count_);
+
+    EXPECT_TRUE(outcome.targetOpened);
+    EXPECT_FALSE(outcome.AllRight());
+    EXPECT_EQ(outcome.failedListings, 1u) << "closed is not reached";
+    EXPECT_EQ(outcome.folders.changed + outcome.folders.alreadyRight, after == 0 ? 0u : 1u);
+    EXPECT_EQ(observer_.unlisted,
+              std::vector<std::string>{": " + fs::ErrorText(FakeFileSystem::kDeviceFailed)});
+  }
 }
 
 TEST_F(PassOutcomeTest, AMissingTargetOpensNothing) {

@@ -49,7 +49,7 @@ constexpr std::uint32_t kDos = 0x27;
 // The four DOS bits of `path`, read through the file-system layer without following a link.
 std::optional<std::uint32_t> DosBits(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  auto parent = fs::OpenNativeDirectory(slash == 0 ? "/" : path.substr(0, slash));
+  auto parent = fs::OpenNativeDirectory(slash == 0 ? "/" : path.substr(0, slash)).folder;
   if (!parent) return std::nullopt;
   const std::optional<std::uint32_t> bits = AttributesOf(*parent, path.substr(slash + 1));
   if (!bits) return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<std::uint32_t> DosBits(const std::string& path) {
 
 bool SetDosBits(const std::string& path, std::uint32_t mask) {
   const std::size_t slash = path.rfind('/');
-  auto parent = fs::OpenNativeDirectory(path.substr(0, slash));
+  auto parent = fs::OpenNativeDirectory(path.substr(0, slash)).folder;
   return parent && SetAttributes(*parent, path.substr(slash + 1), mask);
 }
 
@@ -115,7 +115,7 @@ class PosixPassTest : public ::testing::Test {
     }
   }
   PassOutcome ScanTarget() {
-    return pass_.ScanOpenFolder(fs::OpenNativeDirectory(target_), "X:\\T", count_);
+    return pass_.ScanOpenFolder(fs::OpenNativeDirectory(target_).folder, "X:\\T", count_);
   }
 
   ScratchFolder scratch_;
@@ -366,7 +366,7 @@ TEST_F(PosixPassTest, ANameThatIsNotUtf8IsChanged) {
 void BuildChain(const std::string& root, int depth) {
   int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(folder, 0);
-  auto top = fs::OpenNativeDirectory(root);
+  auto top = fs::OpenNativeDirectory(root).folder;
   for (int level = 0; level < depth; ++level) {
     const int file = openat(folder, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(file, 0);
@@ -382,12 +382,12 @@ void BuildChain(const std::string& root, int depth) {
 
 // Walks the chain through the layer: every "f" and "d" holds exactly `bits`.
 void ExpectChain(const std::string& root, int depth, std::uint32_t bits) {
-  std::unique_ptr<fs::Directory> folder = fs::OpenNativeDirectory(root);
+  std::unique_ptr<fs::Directory> folder = fs::OpenNativeDirectory(root).folder;
   for (int level = 0; level < depth; ++level) {
     ASSERT_TRUE(folder) << "level " << level;
     ASSERT_EQ(AttributesOf(*folder, "f").value_or(0xFFFF) & kDos, bits) << "file, level " << level;
     ASSERT_EQ(AttributesOf(*folder, "d").value_or(0xFFFF) & kDos, bits) << "folder, level " << level;
-    folder = folder->OpenFolder("d");
+    folder = folder->OpenFolder("d").folder;
   }
 }
 
@@ -404,7 +404,7 @@ TEST_F(PosixPassTest, TenThousandLevelsWithFewDescriptorsAreAllChanged) {
   EXPECT_TRUE(InUnprivilegedChild([&] {
     const rlimit few{64, 64};
     if (setrlimit(RLIMIT_NOFILE, &few) != 0) return false;
-    pass_.ScanOpenFolder(fs::OpenNativeDirectory(root), "X:\\T", count_);
+    pass_.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "X:\\T", count_);
     return count_ == kDepth;
   }));
 
@@ -422,7 +422,7 @@ TEST_F(PosixPassTest, TenThousandLevelsAreJournaledAndUndoneWhole) {
   const JournalStore store(scratch_ / "journal");
   auto writer = store.BeginOnNative(root);
   pass_.SetObserver(writer.get());
-  pass_.ScanOpenFolder(fs::OpenNativeDirectory(root), "X:\\T", count_);
+  pass_.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "X:\\T", count_);
   writer->Finish();
   ASSERT_TRUE(writer->Complete());
   ASSERT_TRUE(writer->Path());
@@ -460,7 +460,7 @@ void ExpectPassesOn(const std::string& mountPoint) {
   for (const std::uint32_t mask : {0x26u, 0x00u}) {
     for (const Attribute box : kAttributes) host.ticked[BoxIndex(box)] = (mask & BitOf(box)) != 0;
     std::int32_t count = 0;
-    pass.ScanOpenFolder(fs::OpenNativeDirectory(root), "X:\\pass", count);
+    pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "X:\\pass", count);
     EXPECT_EQ(count, 3);
     for (const std::string& path : all) EXPECT_EQ(DosBits(path), mask) << path;
   }

@@ -8,7 +8,7 @@ namespace lumaveil::attrib::testing {
 class SilentUndo : public UndoObserver {
  public:
   void ChangedSince(const EntryPlace&) override {}
-  void Failed(const EntryPlace&, int) override {}
+  void Failed(const EntryPlace&, const fs::Error&) override {}
   void Restored(const EntryPlace&, const JournalRecord&) override {}
 };
 

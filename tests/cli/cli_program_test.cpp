@@ -29,7 +29,7 @@ class CliProgramTest : public ::testing::Test {
   }
 
   std::unique_ptr<fs::Directory> FolderOf(const path& entry) {
-    return fs::OpenNativeFolder(entry.parent_path().native());
+    return fs::OpenNativeFolder(entry.parent_path().native()).folder;
   }
   void Give(const path& entry, std::uint32_t bits) {
     auto folder = FolderOf(entry);
@@ -63,6 +63,10 @@ TEST_F(CliProgramTest, ExitStatusesSayWhatHappened) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
   EXPECT_NE(missing.err.find("no such folder"), std::string::npos) << missing.err;
+  // An empty name is no folder either, whatever error an earlier call left behind.
+  const CliRun empty = scratch_.Cli(Scratch::Quote(""));
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_NE(empty.err.find("cannot open : no such folder"), std::string::npos) << empty.err;
 
   Give(target_ / "a.txt", attr::kSystem);
   const CliRun done = scratch_.Cli("-H " + Scratch::Quote(target_));

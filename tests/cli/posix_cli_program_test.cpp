@@ -1,5 +1,5 @@
-// The built lumaveil-cli on Linux alone: permission modes, a file that cannot be changed, and
-// names that are not text.
+// The built lumaveil-cli on Linux alone: permission modes, a file that cannot be changed, names
+// that are not text, and listings that fail part way.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -14,6 +14,7 @@
 #include "cli/cli_run.h"
 #include "platform/fs/attributes_of.h"
 #include "platform/fs/native_folder.h"
+#include "platform/fs/posix_slowfs_mount.h"
 #include "platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::cli::testing {
@@ -112,7 +113,7 @@ TEST_F(PosixCliProgramTest, OddNamesAreEscapedOnOneLineAndStillUndone) {
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);  // three changes, a summary
 
   EXPECT_EQ(scratch_.Cli("--undo").status, 0);
-  auto folder = fs::OpenNativeFolder(target_);
+  auto folder = fs::OpenNativeFolder(target_).folder;
   ASSERT_TRUE(folder);
   for (const char* name : {"new\nline", "not\xffutf8", "bell\a"}) {
     EXPECT_EQ(fs::testing::AttributesOf(*folder, name).value_or(0) & fs::attr::kSystem, 0u) << name;
@@ -146,6 +147,46 @@ TEST_F(PosixCliProgramTest, OnAStickOfItsOwnNamesTheProgramOnTheDriveAndTheAutor
   EXPECT_EQ(run.out, "looks like the virus left these:\n" + target_ +
                          "/Docs/../Report.lnk: starts a program on this drive\n" + target_ +
                          "/AutoRun.inf: starts a program whenever the drive is opened\n");
+}
+
+// A medium that dies while a folder is read: the listing stops with EIO part way, or at once.
+// What was listed before still gets the attributes; the folder is named with the reason, and
+// the pass does not end as if it had reached everything.
+TEST_F(PosixCliProgramTest, AListingThatFailsPartWayOrAtOnceIsNamedAndEndsWithStatusOne) {
+  std::filesystem::create_directories(target_ + "/big");
+  for (int i = 0; i < 2000; ++i) std::ofstream(target_ + "/big/" + std::to_string(i)) << "x";
+  std::filesystem::create_directories(target_ + "/dying");
+  for (const char* name : {"a", "b", "c"}) std::ofstream(target_ + "/dying/" + name) << "x";
+  const fs::testing::SlowFsMount mount(target_, {0, {{"big", 200}, {"dying", 0}}});
+  if (!mount.SkipReason().empty()) GTEST_SKIP() << mount.SkipReason();
+  ASSERT_TRUE(mount.Mounted()) << mount.Problem();
+  const std::string shown = mount.MountPoint();
+
+  const CliRun run = scratch_.Cli("-H " + Scratch::Quote(shown));
+
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot list " + shown + "/big: input/output error"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("cannot list " + shown + "/dying: input/output error"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("files: 200 changed"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("2 folders could not be listed"), std::string::npos) << run.out;
+}
+
+TEST_F(PosixCliProgramTest, ATargetWhoseListingFailsAtOnceIsNamedAndEndsWithStatusOne) {
+  MakeFile("unreached", 0644);
+  const fs::testing::SlowFsMount mount(target_, {0, {{"", 0}}});
+  if (!mount.SkipReason().empty()) GTEST_SKIP() << mount.SkipReason();
+  ASSERT_TRUE(mount.Mounted()) << mount.Problem();
+
+  const CliRun run = scratch_.Cli("-H " + Scratch::Quote(mount.MountPoint()));
+
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot list " + mount.MountPoint() + "/: input/output error"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("1 folders could not be listed"), std::string::npos) << run.out;
 }
 
 }  // namespace

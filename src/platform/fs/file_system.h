@@ -8,7 +8,7 @@
 //  - DirectoryOpener: open folder handles (Directory) for the attribute pass and the undo:
 //    listings and attribute calls relative to a folder that is already open, never following a
 //    link, so a folder swapped for a link mid-pass cannot lead anywhere outside the target and
-//    path length is no limit.
+//    path length is no limit. These calls fail one way: what they return carries an Error.
 #pragma once
 
 #include <cstddef>
@@ -82,6 +82,34 @@ struct EntryAttributes {
   bool operator==(const EntryAttributes&) const = default;
 };
 
+// Why a call failed, in the program's terms; the platform's own error numbers are mapped to these
+// inside this layer, so no caller needs to know them.
+enum class Failure {
+  kNone,
+  kNotFound,      // nothing by that name, or it is gone
+  kNotAFolder,    // a folder was asked for, and the name is something else
+  kLink,          // a link, which is never followed
+  kDenied,        // the system refused access
+  kNotReady,      // the medium, the device or the share failed or is gone
+  kOutOfHandles,  // the process holds too many open handles
+  kBadName,       // not a plain name of one entry ("", ".", "..", a separator)
+  kReplaced,      // the name now leads to another entry than the one that was read
+  kOther,
+};
+
+struct Error {
+  Failure reason = Failure::kNone;
+  int code = 0;  // the system's number (errno, or the Win32 error code); 0 where this layer
+                 // found the fault itself
+  bool Failed() const { return reason != Failure::kNone; }
+  bool operator==(const Error&) const = default;
+};
+
+// The platform's error number `code` (0: none) as this layer reports it.
+Error SystemError(int code);
+// The words for an error: the system's own for its number, else the layer's for the reason.
+std::string ErrorText(const Error& error);
+
 // What one ChangeAttributes call found and did.
 struct AttributeChange {
   enum class Result {
@@ -93,7 +121,7 @@ struct AttributeChange {
   };
   Result result = Result::kFailed;
   EntryAttributes before;  // as read before any write (when it could be read)
-  int error = 0;           // errno, or the Win32 error code, when kFailed
+  Error error;             // when kFailed
 };
 
 // What ChangeAttributes wants of an entry: the four settable bits, and for the undo, the exact
@@ -111,12 +139,6 @@ bool AlreadyMatches(const EntryAttributes& current, const AttributeTarget& targe
 // Exceptions from the hook pass through, with nothing written.
 using BeforeWrite = std::function<bool(const EntryAttributes& before)>;
 
-// The system's words for an error number from AttributeChange or LastErrorNumber().
-std::string ErrorText(int error);
-// The error number of the calling thread's last failed call of this layer (errno, or the last
-// Win32 error), for the calls that only say that they failed.
-int LastErrorNumber();
-
 // What makes a folder the one it is, whatever it is called: the device and inode on POSIX, the
 // volume serial number and file id on Windows. A folder renamed into another's place has
 // another identity.
@@ -126,15 +148,30 @@ struct FolderIdentity {
   bool operator==(const FolderIdentity&) const = default;
 };
 
+// A folder's entries, without "." and "..", in the file system's order. A listing that failed
+// part way keeps what it read before, and says why it stopped.
+struct Listing {
+  std::vector<DirEntry> entries;
+  Error error;
+};
+
+class Directory;
+
+// A folder opened, or why it could not be.
+struct OpenedDirectory {
+  std::unique_ptr<Directory> folder;  // nullptr exactly when `error` failed
+  Error error;
+};
+
 // An open folder. Every call is relative to it and never follows a link in the last component.
 class Directory {
  public:
   virtual ~Directory() = default;
 
-  // Every entry, in the file system's order, "." and ".." included where the folder has them.
-  virtual std::vector<DirEntry> ListAll() = 0;
-  // The sub-folder `name`, or nullptr when it is missing, unreadable, not a folder or a link.
-  virtual std::unique_ptr<Directory> OpenFolder(const NativeName& name) = 0;
+  virtual Listing List() = 0;
+  // The sub-folder `name`; it fails when the name is missing, unreadable, not a folder, a link,
+  // or a folder of another volume.
+  virtual OpenedDirectory OpenFolder(const NativeName& name) = 0;
   // Reads `name` once and, unless its settable bits (and the mode, when one is asked for)
   // already match `target`, calls `beforeWrite` and then writes. Links and special files are
   // left alone.
@@ -168,9 +205,9 @@ class DirectoryOpener {
  public:
   virtual ~DirectoryOpener() = default;
 
-  // The folder at a drive-form path, open for the attribute pass; nullptr when it cannot be
-  // listed (missing, not a folder, unreadable, not reachable in drive form).
-  virtual std::unique_ptr<Directory> OpenDirectory(const std::string& path) = 0;
+  // The folder at a drive-form path, open for the attribute pass; it fails when the folder
+  // cannot be listed (missing, not a folder, unreadable, not reachable in drive form).
+  virtual OpenedDirectory OpenDirectory(const std::string& path) = 0;
 };
 
 // Both ways in, as each platform offers them; the front ends hand each part to what needs it.

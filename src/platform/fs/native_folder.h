@@ -8,10 +8,10 @@
 
 namespace lumaveil::fs {
 
-// The folder at an absolute native path, open for a pass; nullptr, with LastErrorNumber()
-// saying why, when it is missing, not a folder or unreadable. Links on the way to it are
-// followed (the user chose that path); from there on nothing is.
-std::unique_ptr<Directory> OpenNativeFolder(const NativeName& path);
+// The folder at an absolute native path, open for a pass, or why it is not: missing, not a
+// folder, unreadable. Links on the way to it are followed (the user chose that path); from there
+// on nothing is.
+OpenedDirectory OpenNativeFolder(const NativeName& path);
 
 // The root of the volume that holds the folder at an absolute native path (a mount point off
 // Windows, "C:\\" or a share's root on Windows), where a drive keeps its autorun.inf; empty when

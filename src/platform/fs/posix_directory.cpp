@@ -25,18 +25,21 @@ bool IsPlainName(const NativeName& name) {
          name.find('/') == NativeName::npos && name.find('\0') == NativeName::npos;
 }
 
+// Why a write failed: a name that no longer leads to the entry that was read is refused as
+// replaced (posix_entry.h), everything else is the system's.
+Error WriteError(int error) {
+  return error == ESTALE ? Error{Failure::kReplaced, 0} : SystemError(error);
+}
+
 // Gives a regular file exactly `mode` once its attributes are written, where they left it
-// otherwise. The name must still lead to the entry that was looked up.
+// otherwise. Only the inode that was looked up is changed, whatever the name leads to by now.
 bool WriteMode(const Entry& entry, std::optional<std::uint32_t> mode) {
   if (!mode) return true;
+  const UniqueFd pinned = PinEntry(entry);
   struct stat now {};
-  if (fstatat(entry.dirFd, entry.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  if (now.st_dev != entry.st.st_dev || now.st_ino != entry.st.st_ino) {
-    errno = ESTALE;
-    return false;
-  }
+  if (!pinned || fstat(pinned.get(), &now) != 0) return false;
   if ((now.st_mode & 07777) == *mode) return true;
-  return ChmodEntry(entry, static_cast<mode_t>(*mode)) == 0;
+  return ChmodPinned(pinned.get(), static_cast<mode_t>(*mode)) == 0;
 }
 
 // A folder of the pass. The pass stays on the mount it started on: a folder mounted below it is
@@ -51,19 +54,16 @@ class PosixDirectory final : public Directory {
     if (fstat(fd_.get(), &st_) != 0) st_ = {};
   }
 
-  std::vector<DirEntry> ListAll() override { return ListOpenFolder(fd_.get()).entries; }
+  Listing List() override { return ListOpenFolder(fd_.get()); }
 
-  std::unique_ptr<Directory> OpenFolder(const NativeName& name) override {
-    if (!IsPlainName(name)) return nullptr;
+  OpenedDirectory OpenFolder(const NativeName& name) override {
+    if (!IsPlainName(name)) return {nullptr, {Failure::kBadName, 0}};
     UniqueFd sub(openat(fd_.get(), name.c_str(),
                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!sub) return nullptr;
+    if (!sub) return {nullptr, WhyNotOpened(name, errno)};
     const std::optional<std::uint64_t> mountId = MountIdOf(sub.get());
-    if (!SameMount(mountId, sub.get())) {
-      errno = EXDEV;
-      return nullptr;
-    }
-    return std::make_unique<PosixDirectory>(std::move(sub), mountId, mechanisms_);
+    if (!SameMount(mountId, sub.get())) return {nullptr, SystemError(EXDEV)};
+    return {std::make_unique<PosixDirectory>(std::move(sub), mountId, mechanisms_), {}};
   }
 
   // One look-up serves the read, the hook and the write, so the entry written is the one read.
@@ -71,14 +71,14 @@ class PosixDirectory final : public Directory {
                                    const BeforeWrite& beforeWrite) override {
     AttributeChange change;
     if (!IsPlainName(name)) {
-      change.error = EINVAL;
+      change.error = {Failure::kBadName, 0};
       return change;
     }
     const AttributeMechanism mechanism = Mechanism();
     errno = 0;
     auto entry = OpenEntry(fd_.get(), name, FreshnessFor(mechanism));
     if (!entry) {
-      change.error = errno;
+      change.error = SystemError(errno);
       return change;
     }
     // Links, special files and whatever is mounted here from another volume are never changed.
@@ -89,7 +89,7 @@ class PosixDirectory final : public Directory {
     errno = 0;
     const auto reading = ReadForChange(mechanism, *entry);
     if (!reading) {
-      change.error = errno;
+      change.error = SystemError(errno);
       return change;
     }
     change.before = {reading->reported, static_cast<std::uint32_t>(entry->st.st_mode & 07777)};
@@ -108,7 +108,7 @@ class PosixDirectory final : public Directory {
     errno = 0;
     if (!WriteAfterRead(mechanism, *entry, *reading, wanted.bits) ||
         !WriteMode(*entry, wanted.mode)) {
-      change.error = errno;
+      change.error = WriteError(errno);
       return change;
     }
     change.result = AttributeChange::Result::kChanged;
@@ -183,6 +183,16 @@ class PosixDirectory final : public Directory {
     return fstat(fd, &st) == 0 && st.st_dev == st_.st_dev;
   }
 
+  // O_DIRECTORY with O_NOFOLLOW refuses a link as ENOTDIR or ELOOP, words that do not say it.
+  Error WhyNotOpened(const NativeName& name, int error) const {
+    struct stat st {};
+    if ((error == ENOTDIR || error == ELOOP) &&
+        fstatat(fd_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+      return {Failure::kLink, 0};
+    }
+    return SystemError(error);
+  }
+
   bool OnThisMount(const Entry& entry) const {
     if (entry.mountId && mountId_) return *entry.mountId == *mountId_;
     // statx without mount IDs (before Linux 5.8): only a folder can be a mount point worth
@@ -221,17 +231,19 @@ UniqueFd OpenLongPath(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<Directory> OpenNativeDirectory(const std::string& nativePath) {
-  if (nativePath.empty() || nativePath.front() != '/' ||
-      nativePath.find('\0') != std::string::npos) {
-    return nullptr;
+OpenedDirectory OpenNativeDirectory(const std::string& nativePath) {
+  // An empty path names nothing, as open() says of it.
+  if (nativePath.empty()) return {nullptr, SystemError(ENOENT)};
+  if (nativePath.front() != '/' || nativePath.find('\0') != std::string::npos) {
+    return {nullptr, {Failure::kBadName, 0}};
   }
   UniqueFd fd(open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd && errno == ENAMETOOLONG) fd = OpenLongPath(nativePath);
-  if (!fd) return nullptr;
+  if (!fd) return {nullptr, SystemError(errno)};
   const std::optional<std::uint64_t> mountId = MountIdOf(fd.get());
-  return std::make_unique<PosixDirectory>(std::move(fd), mountId,
-                                          std::make_shared<MechanismCache>());
+  return {std::make_unique<PosixDirectory>(std::move(fd), mountId,
+                                           std::make_shared<MechanismCache>()),
+          {}};
 }
 
 }  // namespace lumaveil::fs

@@ -180,7 +180,7 @@ bool SetDosAttrib(const Entry& entry, const std::string& value) {
   return SetEntryXattr(entry, kDosAttribName, value.data(), value.size()) == 0;
 }
 
-bool Chmod(const Entry& entry, mode_t mode) { return ChmodEntry(entry, mode) == 0; }
+bool Chmod(int pinned, mode_t mode) { return ChmodPinned(pinned, mode) == 0; }
 
 // Puts back the value that was stored before a change that could not be finished.
 void RestoreDosAttrib(const Entry& entry, const std::optional<std::string>& stored) {
@@ -193,12 +193,13 @@ void RestoreDosAttrib(const Entry& entry, const std::optional<std::string>& stor
   errno = failure;
 }
 
-// Stores the value and then gives the entry `target` as its mode, or neither: a value saying
-// Read-Only on a file anyone may still write (or the other way round) is never left behind.
-bool SetDosAttribAndMode(const Entry& entry, const std::optional<std::string>& stored,
+// Stores the value and then gives the entry (held as `pinned`) `target` as its mode, or neither:
+// a value saying Read-Only on a file anyone may still write (or the other way round) is never
+// left behind.
+bool SetDosAttribAndMode(const Entry& entry, int pinned, const std::optional<std::string>& stored,
                          const std::string& value, mode_t mode, mode_t target) {
   if (SetDosAttrib(entry, value)) {
-    if (target == mode || Chmod(entry, target)) return true;
+    if (target == mode || Chmod(pinned, target)) return true;
     RestoreDosAttrib(entry, stored);
     return false;
   }
@@ -206,11 +207,11 @@ bool SetDosAttribAndMode(const Entry& entry, const std::optional<std::string>& s
   // without it gets it for the call and loses it again right after. Whether others may write
   // makes no difference to the caller.
   if (errno != EACCES || (mode & S_IWUSR) != 0) return false;
-  if (!Chmod(entry, mode | S_IWUSR)) return false;
+  if (!Chmod(pinned, mode | S_IWUSR)) return false;
   const bool written = SetDosAttrib(entry, value);
-  if (Chmod(entry, written ? target : mode)) return written;
+  if (Chmod(pinned, written ? target : mode)) return written;
   if (written) RestoreDosAttrib(entry, stored);
-  Chmod(entry, mode);
+  Chmod(pinned, mode);
   return false;
 }
 
@@ -235,8 +236,12 @@ bool DosAttribWrite(const Entry& entry, const AttributeReading& reading, std::ui
   if (!entry.IsFolder() && !modeRight) {
     target = wantReadOnly ? ModeWithoutWrite(mode) : ModeWithWriteRestored(mode, ProcessUmask());
   }
-  if (valueRight) return Chmod(entry, target);
-  return SetDosAttribAndMode(entry, stored, value, mode, target);
+  // The mode was worked out from the inode that was read, so it goes to that inode or nowhere,
+  // whatever the name leads to by now.
+  const UniqueFd pinned = PinEntry(entry);
+  if (!pinned) return false;
+  if (valueRight) return Chmod(pinned.get(), target);
+  return SetDosAttribAndMode(entry, pinned.get(), stored, value, mode, target);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/fs/posix_entry.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -19,6 +20,12 @@ std::string PathThroughFolder(const Entry& entry) {
   if (entry.dirFd == AT_FDCWD) return entry.name;
   return "/proc/self/fd/" + std::to_string(entry.dirFd) + "/" + entry.name;
 }
+
+// The same number on every architecture with the common system call table.
+constexpr long kFchmodat2 = 452;
+
+// The path in /proc that leads to what the descriptor `fd` holds, link or not.
+std::string ProcPathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 void FillStat(const struct statx& sx, struct stat& st) {
   st = {};
@@ -93,20 +100,36 @@ int RemoveEntryXattr(const Entry& entry, const char* attribute) {
   return lremovexattr(PathThroughFolder(entry).c_str(), attribute);
 }
 
-int ChmodEntry(const Entry& entry, mode_t mode) {
-  return fchmodat(entry.dirFd, entry.name.c_str(), mode, AT_SYMLINK_NOFOLLOW);
+UniqueFd PinEntry(const Entry& entry) {
+  UniqueFd pinned(openat(entry.dirFd, entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!pinned) return pinned;
+  struct stat st {};
+  if (fstat(pinned.get(), &st) != 0) return UniqueFd();
+  if (st.st_dev != entry.st.st_dev || st.st_ino != entry.st.st_ino || S_ISLNK(st.st_mode)) {
+    errno = ESTALE;
+    return UniqueFd();
+  }
+  return pinned;
+}
+
+// fchmod() refuses an O_PATH descriptor. fchmodat2 (Linux 6.6) changes the inode itself with
+// AT_EMPTY_PATH; before it, the descriptor's entry in /proc leads to the same inode.
+int ChmodPinned(int pinned, mode_t mode) {
+  if (syscall(kFchmodat2, pinned, "", mode, AT_EMPTY_PATH) == 0) return 0;
+  if (errno != ENOSYS && errno != EINVAL && errno != EPERM) return -1;
+  return chmod(ProcPathOf(pinned).c_str(), mode);
 }
 
 UniqueFd OpenEntryData(const Entry& entry) {
   if (entry.IsSpecial()) return UniqueFd();
-  UniqueFd pathFd(openat(entry.dirFd, entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  const UniqueFd pinned = PinEntry(entry);
   struct stat st {};
-  if (!pathFd || fstat(pathFd.get(), &st) != 0 || st.st_dev != entry.st.st_dev ||
-      st.st_ino != entry.st.st_ino || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
+  if (!pinned || fstat(pinned.get(), &st) != 0 ||
+      (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
     return UniqueFd();
   }
-  const std::string proc = "/proc/self/fd/" + std::to_string(pathFd.get());
-  return UniqueFd(open(proc.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  return UniqueFd(open(ProcPathOf(pinned.get()).c_str(),
+                       O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
 }
 
 std::optional<std::uint64_t> MountIdOf(int fd) {

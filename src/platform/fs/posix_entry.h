@@ -3,9 +3,10 @@
 // This costs one name lookup per call and no descriptor of the entry's own, which is what keeps
 // a pass near one system call per entry.
 //
-// The name may come to mean another inode between the calls (a rename in the folder). That can
-// only lead to another entry of the same folder; a link or a special file put there is refused
-// by the kernel for user extended attributes, and a reopen for data checks the inode first.
+// The name may come to mean another inode between the calls (a rename in the folder, or a hard
+// link to a file elsewhere put in its place). A link or a special file put there is refused by
+// the kernel for user extended attributes; a mode is only ever changed, and data only ever
+// reopened, through a handle of the inode that was looked up (PinEntry).
 #pragma once
 
 #include <sys/stat.h>
@@ -49,8 +50,11 @@ std::optional<Entry> OpenEntry(int dirFd, const std::string& name,
 ssize_t GetEntryXattr(const Entry& entry, const char* attribute, void* value, std::size_t size);
 int SetEntryXattr(const Entry& entry, const char* attribute, const void* value, std::size_t size);
 int RemoveEntryXattr(const Entry& entry, const char* attribute);
-// chmod(2) of the entry, refused for a link.
-int ChmodEntry(const Entry& entry, mode_t mode);
+// A handle (O_PATH) of the very inode the entry was looked up as, or an invalid one with errno
+// ESTALE when its name now leads to another inode, or to a link.
+UniqueFd PinEntry(const Entry& entry);
+// chmod(2) of the inode held by a PinEntry handle.
+int ChmodPinned(int pinned, mode_t mode);
 // The entry opened read-only and non-blocking for an ioctl or a look at its data; an invalid
 // descriptor when it is special or no longer the inode that was looked up.
 UniqueFd OpenEntryData(const Entry& entry);

@@ -95,11 +95,11 @@ void PosixFileSystem::ForEachEntry(const Location& where, Take take) const {
   const UniqueFd dir(::open(where.native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir) Fail(errno, *where.drive);
   const Listing listing = ListOpenFolder(dir.get());
-  if (listing.error != 0) Fail(listing.error, *where.drive);
+  if (listing.error.Failed()) Fail(listing.error.code, *where.drive);
   for (const DirEntry& entry : listing.entries) {
     // Gone since it was listed: it is neither a folder nor a file any more.
     if (entry.kind == EntryKind::Unknown) continue;
-    if (entry.name == "." || entry.name == ".." || !HasDriveForm(entry.name)) continue;
+    if (!HasDriveForm(entry.name)) continue;
     take(entry.name, entry.kind == EntryKind::Folder);
   }
 }
@@ -125,11 +125,13 @@ std::vector<std::string> PosixFileSystem::Files(const Folder& folder) {
   return files;
 }
 
-std::unique_ptr<Directory> PosixFileSystem::OpenDirectory(const std::string& path) {
+OpenedDirectory PosixFileSystem::OpenDirectory(const std::string& path) {
   const std::optional<DrivePath> parsed = ParseDrivePath(path);
-  if (!parsed) return nullptr;
-  const std::optional<std::string> native = map_.ToNative(*parsed);
-  return native ? OpenNativeDirectory(*native) : nullptr;
+  // Not a drive-form path, a letter with no drive, or with nothing mounted: nothing is there.
+  const std::optional<std::string> native =
+      parsed ? map_.ToNative(*parsed) : std::optional<std::string>();
+  if (!native) return {nullptr, SystemError(ENOENT)};
+  return OpenNativeDirectory(*native);
 }
 
 std::unique_ptr<FileSystem> CreateFileSystem() {

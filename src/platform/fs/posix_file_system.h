@@ -24,7 +24,7 @@ class PosixFileSystem final : public FileSystem {
   Folder GetFolder(const std::string& path) override;
   std::vector<Folder> SubFolders(const Folder& folder) override;
   std::vector<std::string> Files(const Folder& folder) override;
-  std::unique_ptr<Directory> OpenDirectory(const std::string& path) override;
+  OpenedDirectory OpenDirectory(const std::string& path) override;
 
  private:
   struct Location {
@@ -37,7 +37,7 @@ class PosixFileSystem final : public FileSystem {
   // nothing mounted.
   Location Locate(const std::string& path) const;
   [[noreturn]] void Fail(int errorNumber, const PosixDrive& drive) const;
-  // Calls take(name, isFolder) for every entry but "." and ".." that has a drive form.
+  // Calls take(name, isFolder) for every entry that has a drive form.
   template <typename Take>
   void ForEachEntry(const Location& where, Take take) const;
 

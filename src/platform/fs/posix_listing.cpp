@@ -10,6 +10,10 @@
 namespace lumaveil::fs {
 namespace {
 
+bool IsDotEntry(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
 EntryKind KindOfMode(mode_t mode) {
   if (S_ISDIR(mode)) return EntryKind::Folder;
   if (S_ISREG(mode)) return EntryKind::File;
@@ -39,12 +43,12 @@ Listing ListOpenFolder(int dirFd) {
   Listing listing;
   const int copy = fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) {
-    listing.error = errno;
+    listing.error = SystemError(errno);
     return listing;
   }
   DIR* stream = fdopendir(copy);
   if (!stream) {
-    listing.error = errno;
+    listing.error = SystemError(errno);
     close(copy);
     return listing;
   }
@@ -54,9 +58,10 @@ Listing ListOpenFolder(int dirFd) {
     errno = 0;
     const dirent* entry = readdir(stream);
     if (entry == nullptr) break;
+    if (IsDotEntry(entry->d_name)) continue;
     listing.entries.push_back(DirEntry{entry->d_name, KindOfDirent(dirFd, *entry)});
   }
-  listing.error = errno;
+  listing.error = SystemError(errno);
   closedir(stream);
   return listing;
 }

@@ -2,18 +2,11 @@
 // handles alike.
 #pragma once
 
-#include <vector>
-
 #include "platform/fs/file_system.h"
 
 namespace lumaveil::fs {
 
-struct Listing {
-  std::vector<DirEntry> entries;  // what was read, in the file system's order
-  int error = 0;                  // errno of a read that failed part way, or 0
-};
-
-// Every entry of the folder open as `dirFd`, "." and ".." included. The kind comes from the
+// Every entry of the folder open as `dirFd` but "." and "..". The kind comes from the
 // listing or, where the file system leaves it out, from a look that does not follow a link;
 // an entry gone by then is Unknown. `dirFd` stays open.
 Listing ListOpenFolder(int dirFd);

@@ -26,7 +26,7 @@ std::optional<std::uint64_t> MountOf(const NativeName& path) {
 
 }  // namespace
 
-std::unique_ptr<Directory> OpenNativeFolder(const NativeName& path) {
+OpenedDirectory OpenNativeFolder(const NativeName& path) {
   return OpenNativeDirectory(path);
 }
 

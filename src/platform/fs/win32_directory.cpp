@@ -16,6 +16,8 @@ namespace {
 
 constexpr ACCESS_MASK kListAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
 
+Error LastError() { return SystemError(static_cast<int>(GetLastError())); }
+
 EntryKind KindOf(std::uint32_t attributes, std::uint32_t reparseTag) {
   if (IsLinkEntry(attributes, reparseTag)) return EntryKind::Link;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::Folder;
@@ -23,29 +25,29 @@ EntryKind KindOf(std::uint32_t attributes, std::uint32_t reparseTag) {
   return EntryKind::File;
 }
 
-// Whether an open entry is a folder, and with `orLink` false, one that is not a link either.
-bool IsFolder(HANDLE handle, bool orLink) {
+// Why an open entry is no folder to list: not a folder, or with `orLink` false, a link.
+Error NotAFolder(HANDLE handle, bool orLink) {
   FILE_ATTRIBUTE_TAG_INFO info{};
   if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info)) {
-    return false;
+    return LastError();
   }
-  return (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-         (orLink || !IsLinkEntry(info.FileAttributes, info.ReparseTag));
+  if (!orLink && IsLinkEntry(info.FileAttributes, info.ReparseTag)) return {Failure::kLink, 0};
+  if (!(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return SystemError(ERROR_DIRECTORY);
+  return {};
 }
 
 class Win32Directory : public Directory {
  public:
   explicit Win32Directory(UniqueHandle handle) : handle_(std::move(handle)) {}
 
-  std::vector<DirEntry> ListAll() override { return List(); }
-
-  std::unique_ptr<Directory> OpenFolder(const NativeName& name) override {
+  OpenedDirectory OpenFolder(const NativeName& name) override {
     // The link itself is opened, never its target, and a link is no folder to enter.
     UniqueHandle child = OpenInFolder(handle_.get(), name, kListAccess, FILE_DIRECTORY_FILE);
-    if (!child || !IsFolder(child.get(), false)) return nullptr;
-    return std::make_unique<Win32Directory>(std::move(child));
+    if (!child) return {nullptr, LastError()};
+    const Error notAFolder = NotAFolder(child.get(), false);
+    if (notAFolder.Failed()) return {nullptr, notAFolder};
+    return {std::make_unique<Win32Directory>(std::move(child)), {}};
   }
-
 
   AttributeChange ChangeAttributes(const NativeName& name, const AttributeTarget& target,
                                    const BeforeWrite& beforeWrite) override {
@@ -57,7 +59,7 @@ class Win32Directory : public Directory {
     if (!entry ||
         !GetFileInformationByHandleEx(entry.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
         !GetFileInformationByHandleEx(entry.get(), FileBasicInfo, &info, sizeof info)) {
-      change.error = static_cast<int>(GetLastError());
+      change.error = LastError();
       return change;
     }
     if (KindOf(tag.FileAttributes, tag.ReparseTag) == EntryKind::Link ||
@@ -77,7 +79,7 @@ class Win32Directory : public Directory {
     FILE_BASIC_INFO update{};
     update.FileAttributes = AttributesToWrite(info.FileAttributes, target.bits);
     if (!SetFileInformationByHandle(entry.get(), FileBasicInfo, &update, sizeof update)) {
-      change.error = static_cast<int>(GetLastError());
+      change.error = LastError();
       return change;
     }
     change.result = AttributeChange::Result::kChanged;
@@ -118,12 +120,10 @@ class Win32Directory : public Directory {
                           (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   }
 
- private:
-  // Reads the listing through the handle itself, from its start on every call. A listing that
-  // fails part way keeps what it read.
-  std::vector<DirEntry> List() {
+  // Reads the listing through the handle itself, from its start on every call.
+  Listing List() override {
     NoCriticalErrorDialogs quiet;
-    std::vector<DirEntry> entries;
+    Listing listing;
     std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
     const DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t));
     FILE_INFO_BY_HANDLE_CLASS infoClass = FileIdBothDirectoryRestartInfo;
@@ -134,28 +134,34 @@ class Win32Directory : public Directory {
         const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
         // For a reparse point the EA size field carries its tag.
         const std::uint32_t tag = info->EaSize;
-        entries.push_back(
-            DirEntry{NativeName(info->FileName, info->FileNameLength / sizeof(wchar_t)),
-                     KindOf(info->FileAttributes, tag)});
+        NativeName name(info->FileName, info->FileNameLength / sizeof(wchar_t));
+        if (name != L"." && name != L"..") {
+          listing.entries.push_back(DirEntry{std::move(name), KindOf(info->FileAttributes, tag)});
+        }
         if (info->NextEntryOffset == 0) break;
         at += info->NextEntryOffset;
       }
     }
-    return entries;
+    if (GetLastError() != ERROR_NO_MORE_FILES) listing.error = LastError();
+    return listing;
   }
+
+ private:
 
   UniqueHandle handle_;
 };
 
 }  // namespace
 
-std::unique_ptr<Directory> OpenWin32Directory(const std::wstring& extendedPath) {
+OpenedDirectory OpenWin32Directory(const std::wstring& extendedPath) {
   UniqueHandle handle(CreateFileW(extendedPath.c_str(), kListAccess | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle) return {nullptr, LastError()};
   // The chosen folder itself may be reached through a junction.
-  if (!handle || !IsFolder(handle.get(), true)) return nullptr;
-  return std::make_unique<Win32Directory>(std::move(handle));
+  const Error notAFolder = NotAFolder(handle.get(), true);
+  if (notAFolder.Failed()) return {nullptr, notAFolder};
+  return {std::make_unique<Win32Directory>(std::move(handle)), {}};
 }
 
 }  // namespace lumaveil::fs

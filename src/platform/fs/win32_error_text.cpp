@@ -2,12 +2,12 @@
 // them with.
 #include <windows.h>
 
-#include "platform/fs/file_system.h"
+#include "common/text_encoding.h"
+#include "platform/fs/system_error_text.h"
 
 namespace lumaveil::fs {
 
-std::string ErrorText(int error) {
-  if (error == 0) return "unknown error";
+std::string SystemErrorText(int error) {
   wchar_t buffer[512] = {};
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -19,9 +19,7 @@ std::string ErrorText(int error) {
     text.pop_back();
   }
   if (text.empty()) return "error " + std::to_string(error);
-  return DisplayText(text);
+  return text::DisplayText(text);
 }
-
-int LastErrorNumber() { return static_cast<int>(GetLastError()); }
 
 }  // namespace lumaveil::fs

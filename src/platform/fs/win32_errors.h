@@ -1,4 +1,4 @@
-// Win32 error codes as the program's run-time errors.
+// Win32 error codes as the program's run-time errors (the layer's own reasons are SystemError's).
 #pragma once
 
 #include "common/run_time_error.h"

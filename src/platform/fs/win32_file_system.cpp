@@ -14,8 +14,6 @@
 namespace lumaveil::fs {
 namespace {
 
-bool IsDotEntry(const std::wstring& name) { return name == L"." || name == L".."; }
-
 // A path no wide call could be given names nothing there.
 ResolvedPath Resolve(const std::string& path) {
   auto resolved = ResolveDrivePath(path);
@@ -43,9 +41,8 @@ class Win32FileSystem : public FileSystem {
     const ResolvedPath resolved = Resolve(folder.Path);
     std::vector<Folder> folders;
     for (const FoundEntry& entry : FindEntries(resolved.extended)) {
-      if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY) || IsDotEntry(entry.name) ||
-          IsLinkEntry(entry.attributes, entry.reparseTag) ||
-          !IsReachableByDrivePath(entry.name)) {
+      if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+          IsLinkEntry(entry.attributes, entry.reparseTag) || !IsReachableByDrivePath(entry.name)) {
         continue;
       }
       folders.push_back(
@@ -64,10 +61,10 @@ class Win32FileSystem : public FileSystem {
     return names;
   }
 
-  std::unique_ptr<Directory> OpenDirectory(const std::string& path) override {
+  OpenedDirectory OpenDirectory(const std::string& path) override {
     NoCriticalErrorDialogs quiet;
     const auto resolved = ResolveDrivePath(path);
-    if (!resolved) return nullptr;
+    if (!resolved) return {nullptr, SystemError(ERROR_PATH_NOT_FOUND)};
     return OpenWin32Directory(resolved->extended);
   }
 };

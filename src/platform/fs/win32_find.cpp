@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 #include "platform/fs/win32_errors.h"
 
 namespace lumaveil::fs {
@@ -45,7 +47,8 @@ std::vector<FoundEntry> FindEntries(const std::wstring& extendedFolder) {
     ThrowLastWin32Error();
   }
   do {
-    entries.push_back(ToEntry(data));
+    const std::wstring_view name = data.cFileName;
+    if (name != L"." && name != L"..") entries.push_back(ToEntry(data));
   } while (FindNextFileW(find.get(), &data));
   if (GetLastError() != ERROR_NO_MORE_FILES) ThrowLastWin32Error();
   return entries;

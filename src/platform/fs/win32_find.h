@@ -13,8 +13,8 @@ struct FoundEntry {
   std::uint32_t reparseTag = 0;  // meaningful when attributes has the reparse-point bit
 };
 
-// Every entry of the folder at an extended-length path, hidden and system ones included, "."
-// and ".." included where the folder has them, in the file system's order. Throws RunTimeError.
+// Every entry of the folder at an extended-length path but "." and "..", hidden and system ones
+// included, in the file system's order. Throws RunTimeError.
 std::vector<FoundEntry> FindEntries(const std::wstring& extendedFolder);
 
 }  // namespace lumaveil::fs

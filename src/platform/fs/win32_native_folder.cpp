@@ -8,17 +8,11 @@
 
 namespace lumaveil::fs {
 
-std::unique_ptr<Directory> OpenNativeFolder(const NativeName& path) {
+OpenedDirectory OpenNativeFolder(const NativeName& path) {
   NoCriticalErrorDialogs quiet;
-  if (!text::IsValidUtf16(path)) {
-    SetLastError(ERROR_INVALID_NAME);
-    return nullptr;
-  }
+  if (!text::IsValidUtf16(path)) return {nullptr, SystemError(ERROR_INVALID_NAME)};
   const auto resolved = ResolveDrivePath(DisplayText(path));
-  if (!resolved) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return nullptr;
-  }
+  if (!resolved) return {nullptr, SystemError(ERROR_PATH_NOT_FOUND)};
   return OpenWin32Directory(resolved->extended);
 }
 

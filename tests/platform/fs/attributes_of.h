@@ -29,7 +29,7 @@ inline bool SetAttributes(Directory& folder, const NativeName& name, std::uint32
   switch (change.result) {
     case AttributeChange::Result::kChanged:
     case AttributeChange::Result::kAlreadyRight: return true;
-    case AttributeChange::Result::kFailed: errno = change.error; return false;
+    case AttributeChange::Result::kFailed: errno = change.error.code; return false;
     case AttributeChange::Result::kHeldBack:
     case AttributeChange::Result::kLeftAlone: break;
   }

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <utility>
 
 #include "platform/fs/native_folder.h"
 #include "posix_fs_test_support.h"
@@ -41,13 +43,14 @@ class PosixDirectoryTest : public ::testing::Test {
   ScratchFolder root_;
 };
 
-TEST_F(PosixDirectoryTest, ListAllHasEveryEntryWithDotsAndKinds) {
-  auto dir = OpenNativeDirectory(root_.path());
+TEST_F(PosixDirectoryTest, AListingHasEveryEntryButTheDotsWithItsKind) {
+  auto dir = OpenNativeDirectory(root_.path()).folder;
   ASSERT_NE(dir, nullptr);
-  auto all = dir->ListAll();
-  EXPECT_EQ(all.size(), 8u);
+  const Listing listing = dir->List();
+  EXPECT_FALSE(listing.error.Failed());
+  const auto& all = listing.entries;
+  EXPECT_EQ(all.size(), 6u);
   std::map<NativeName, EntryKind> expected = {
-      {".", EntryKind::Folder},          {"..", EntryKind::Folder},
       {"folder", EntryKind::Folder},     {".hidden folder", EntryKind::Folder},
       {"file.txt", EntryKind::File},     {".dotfile", EntryKind::File},
       {"link to folder", EntryKind::Link}, {"fifo", EntryKind::Special}};
@@ -55,11 +58,11 @@ TEST_F(PosixDirectoryTest, ListAllHasEveryEntryWithDotsAndKinds) {
 }
 
 TEST_F(PosixDirectoryTest, ListingsRepeatInTheFileSystemsOrder) {
-  auto dir = OpenNativeDirectory(root_.path());
+  auto dir = OpenNativeDirectory(root_.path()).folder;
   ASSERT_NE(dir, nullptr);
-  auto first = dir->ListAll();
+  auto first = dir->List().entries;
   // A second listing starts from the beginning again, in the same order.
-  auto second = dir->ListAll();
+  auto second = dir->List().entries;
   std::vector<NativeName> names, namesAgain;
   for (const DirEntry& e : first) names.push_back(e.name);
   for (const DirEntry& e : second) namesAgain.push_back(e.name);
@@ -68,10 +71,10 @@ TEST_F(PosixDirectoryTest, ListingsRepeatInTheFileSystemsOrder) {
 
 TEST_F(PosixDirectoryTest, AFolderRenamedIntoAnothersPlaceHasAnotherIdentity) {
   ASSERT_EQ(mkdir((root_ / "other").c_str(), 0755), 0);
-  auto dir = OpenNativeDirectory(root_.path());
+  auto dir = OpenNativeDirectory(root_.path()).folder;
   ASSERT_NE(dir, nullptr);
-  auto first = dir->OpenFolder("folder");
-  auto again = dir->OpenFolder("folder");
+  auto first = dir->OpenFolder("folder").folder;
+  auto again = dir->OpenFolder("folder").folder;
   ASSERT_TRUE(first && again);
   ASSERT_TRUE(first->Identity().has_value());
   EXPECT_EQ(first->Identity(), again->Identity());
@@ -79,35 +82,50 @@ TEST_F(PosixDirectoryTest, AFolderRenamedIntoAnothersPlaceHasAnotherIdentity) {
 
   ASSERT_EQ(rename((root_ / "folder").c_str(), (root_ / "moved").c_str()), 0);
   ASSERT_EQ(rename((root_ / "other").c_str(), (root_ / "folder").c_str()), 0);
-  auto swapped = dir->OpenFolder("folder");
+  auto swapped = dir->OpenFolder("folder").folder;
   ASSERT_NE(swapped, nullptr);
   EXPECT_NE(swapped->Identity(), first->Identity());
-  EXPECT_EQ(dir->OpenFolder("moved")->Identity(), first->Identity());
+  EXPECT_EQ(dir->OpenFolder("moved").folder->Identity(), first->Identity());
 }
 
-TEST_F(PosixDirectoryTest, OpenFolderReachesOnlyRealSubFolders) {
+TEST_F(PosixDirectoryTest, OpenFolderReachesOnlyRealSubFoldersAndSaysWhyNot) {
   ASSERT_TRUE(WriteFile(root_ / "folder/inner.txt", "x"));
-  auto dir = OpenNativeDirectory(root_.path());
+  auto dir = OpenNativeDirectory(root_.path()).folder;
   ASSERT_NE(dir, nullptr);
-  auto sub = dir->OpenFolder("folder");
-  ASSERT_NE(sub, nullptr);
-  EXPECT_EQ(AsMap(sub->ListAll()).count("inner.txt"), 1u);
+  const OpenedDirectory sub = dir->OpenFolder("folder");
+  ASSERT_NE(sub.folder, nullptr);
+  EXPECT_FALSE(sub.error.Failed());
+  EXPECT_EQ(AsMap(sub.folder->List().entries).count("inner.txt"), 1u);
 
-  for (const char* refused : {"link to folder", "file.txt", "fifo", "missing", "", ".", "..",
-                              "folder/..", "../"}) {
-    EXPECT_EQ(dir->OpenFolder(refused), nullptr) << refused;
+  const std::pair<const char*, Failure> refused[] = {
+      {"link to folder", Failure::kLink}, {"file.txt", Failure::kNotAFolder},
+      {"fifo", Failure::kNotAFolder},     {"missing", Failure::kNotFound},
+      {"", Failure::kBadName},            {".", Failure::kBadName},
+      {"..", Failure::kBadName},          {"folder/..", Failure::kBadName},
+      {"../", Failure::kBadName}};
+  for (const auto& [name, reason] : refused) {
+    // A stale error number from an earlier call must not become the reason.
+    errno = ENOTTY;
+    const OpenedDirectory opened = dir->OpenFolder(name);
+    EXPECT_EQ(opened.folder, nullptr) << name;
+    EXPECT_EQ(opened.error.reason, reason) << name;
+    EXPECT_NE(ErrorText(opened.error), ErrorText(SystemError(ENOTTY))) << name;
   }
 }
 
-TEST_F(PosixDirectoryTest, OpenNativeDirectoryRefusesWhatCannotBeListed) {
-  EXPECT_EQ(OpenNativeDirectory(""), nullptr);
-  EXPECT_EQ(OpenNativeDirectory("relative/path"), nullptr);
-  EXPECT_EQ(OpenNativeDirectory(root_ / "missing"), nullptr);
-  EXPECT_EQ(OpenNativeDirectory(root_ / "file.txt"), nullptr);
-  EXPECT_EQ(OpenNativeDirectory(root_ / "fifo"), nullptr);
-  EXPECT_EQ(OpenNativeDirectory(std::string(root_.path()) + std::string("\0x", 2)), nullptr);
+TEST_F(PosixDirectoryTest, OpenNativeDirectoryRefusesWhatCannotBeListedAndSaysWhy) {
+  errno = ENOTTY;
+  const OpenedDirectory empty = OpenNativeDirectory("");
+  EXPECT_EQ(empty.folder, nullptr);
+  EXPECT_EQ(empty.error, SystemError(ENOENT)) << "an empty path names nothing";
+  EXPECT_EQ(OpenNativeDirectory("relative/path").error.reason, Failure::kBadName);
+  EXPECT_EQ(OpenNativeDirectory(root_ / "missing").error.reason, Failure::kNotFound);
+  EXPECT_EQ(OpenNativeDirectory(root_ / "file.txt").error.reason, Failure::kNotAFolder);
+  EXPECT_EQ(OpenNativeDirectory(root_ / "fifo").error.reason, Failure::kNotAFolder);
+  EXPECT_EQ(OpenNativeDirectory(std::string(root_.path()) + std::string("\0x", 2)).error.reason,
+            Failure::kBadName);
   // The user chose this path: a link on the way is followed.
-  EXPECT_NE(OpenNativeDirectory(root_ / "link to folder"), nullptr);
+  EXPECT_NE(OpenNativeDirectory(root_ / "link to folder").folder, nullptr);
 }
 
 TEST_F(PosixDirectoryTest, NamesAreRawBytes) {
@@ -116,26 +134,26 @@ TEST_F(PosixDirectoryTest, NamesAreRawBytes) {
   ASSERT_TRUE(WriteFile(root_ / invalidUtf8, "x"));
   ASSERT_EQ(mkdir((root_ / backslash).c_str(), 0755), 0);
   ASSERT_TRUE(WriteFile(root_ / (backslash + "/inside"), "x"));
-  auto dir = OpenNativeDirectory(root_.path());
+  auto dir = OpenNativeDirectory(root_.path()).folder;
   ASSERT_NE(dir, nullptr);
-  auto all = AsMap(dir->ListAll());
+  auto all = AsMap(dir->List().entries);
   EXPECT_EQ(all[invalidUtf8], EntryKind::File);
   EXPECT_EQ(all[backslash], EntryKind::Folder);
 
-  auto sub = dir->OpenFolder(backslash);
+  auto sub = dir->OpenFolder(backslash).folder;
   ASSERT_NE(sub, nullptr);
-  EXPECT_EQ(AsMap(sub->ListAll()).count("inside"), 1u);
+  EXPECT_EQ(AsMap(sub->List().entries).count("inside"), 1u);
   EXPECT_TRUE(SetAttributes(*dir, invalidUtf8, attr::kHidden));
   EXPECT_EQ(AttributesOf(*dir, invalidUtf8), attr::kHidden);
 }
 
 TEST_F(PosixDirectoryTest, UnreadableFolderIsNotOpened) {
   ASSERT_EQ(mkdir((root_ / "locked").c_str(), 0), 0);
-  auto dir = OpenNativeDirectory(root_.path());
+  auto dir = OpenNativeDirectory(root_.path()).folder;
   ASSERT_NE(dir, nullptr);
   EXPECT_TRUE(InUnprivilegedChild([&] {
-    return dir->OpenFolder("locked") == nullptr &&
-           OpenNativeDirectory(root_ / "locked") == nullptr;
+    return dir->OpenFolder("locked").error.reason == Failure::kDenied &&
+           OpenNativeDirectory(root_ / "locked").error.reason == Failure::kDenied;
   }));
   // It still gets attributes, as Windows sets them on a folder it may not list.
   EXPECT_TRUE(SetAttributes(*dir, "locked", attr::kHidden));
@@ -147,7 +165,7 @@ TEST_F(PosixDirectoryTest, PathsLongerThanPathMaxWork) {
   int fd = open(root_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   std::string deepPath = root_.path();
-  auto dir = OpenNativeDirectory(root_.path());
+  auto dir = OpenNativeDirectory(root_.path()).folder;
   ASSERT_NE(dir, nullptr);
   while (deepPath.size() <= 2 * PATH_MAX) {
     ASSERT_EQ(mkdirat(fd, component.c_str(), 0755), 0);
@@ -156,7 +174,7 @@ TEST_F(PosixDirectoryTest, PathsLongerThanPathMaxWork) {
     ASSERT_GE(next, 0);
     fd = next;
     deepPath += "/" + component;
-    dir = dir->OpenFolder(component);
+    dir = dir->OpenFolder(component).folder;
     ASSERT_NE(dir, nullptr);
   }
   int file = openat(fd, "deep.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -165,9 +183,9 @@ TEST_F(PosixDirectoryTest, PathsLongerThanPathMaxWork) {
   close(fd);
 
   EXPECT_TRUE(SetAttributes(*dir, "deep.txt", attr::kHidden | attr::kSystem));
-  auto byPath = OpenNativeDirectory(deepPath);
+  auto byPath = OpenNativeDirectory(deepPath).folder;
   ASSERT_NE(byPath, nullptr);
-  EXPECT_EQ(AsMap(byPath->ListAll()).count("deep.txt"), 1u);
+  EXPECT_EQ(AsMap(byPath->List().entries).count("deep.txt"), 1u);
   EXPECT_EQ(AttributesOf(*byPath, "deep.txt"), attr::kHidden | attr::kSystem);
 }
 
@@ -175,25 +193,25 @@ TEST_F(PosixDirectoryTest, NoDescriptorOutlivesItsUse) {
   ASSERT_TRUE(WriteFile(root_ / "folder/inner.txt", "x"));
   const int before = CountOpenFds();
   {
-    auto dir = OpenNativeDirectory(root_.path());
+    auto dir = OpenNativeDirectory(root_.path()).folder;
     ASSERT_NE(dir, nullptr);
     for (int round = 0; round < 3; ++round) {
-      dir->ListAll();
-      auto sub = dir->OpenFolder("folder");
+      dir->List().entries;
+      auto sub = dir->OpenFolder("folder").folder;
       ASSERT_NE(sub, nullptr);
-      sub->ListAll();
+      sub->List().entries;
       SetAttributes(*sub, "inner.txt", attr::kReadOnly | attr::kArchive);
       SetAttributes(*sub, "inner.txt", 0);
       AttributesOf(*sub, "inner.txt");
-      dir->OpenFolder("link to folder");
-      dir->OpenFolder("missing");
+      dir->OpenFolder("link to folder").folder;
+      dir->OpenFolder("missing").folder;
       SetAttributes(*dir, "link to folder", 0);
       SetAttributes(*dir, "fifo", 0);
       AttributesOf(*dir, "fifo");
       SetAttributes(*dir, "missing", 0);
       AttributesOf(*dir, "missing");
     }
-    EXPECT_EQ(OpenNativeDirectory(root_ / "missing"), nullptr);
+    EXPECT_EQ(OpenNativeDirectory(root_ / "missing").folder, nullptr);
   }
   EXPECT_EQ(CountOpenFds(), before);
 }
@@ -206,12 +224,12 @@ TEST_F(PosixDirectoryTest, FolderSwappedForLinkChangesNothingOutside) {
   ASSERT_EQ(mkdir((root_ / "folder/sub").c_str(), 0755), 0);
   ASSERT_TRUE(WriteFile(root_ / "folder/file", "x", 0644));
 
-  auto dir = OpenNativeDirectory(root_.path());
+  auto dir = OpenNativeDirectory(root_.path()).folder;
   ASSERT_NE(dir, nullptr);
-  auto sub = dir->OpenFolder("folder");
+  auto sub = dir->OpenFolder("folder").folder;
   ASSERT_NE(sub, nullptr);
-  ASSERT_EQ(AsMap(dir->ListAll()).at("folder"), EntryKind::Folder);
-  auto listed = AsMap(sub->ListAll());
+  ASSERT_EQ(AsMap(dir->List().entries).at("folder"), EntryKind::Folder);
+  auto listed = AsMap(sub->List().entries);
   ASSERT_EQ(listed.at("file"), EntryKind::File);
 
   // The folder is moved away and a link to the outside takes its name and its entries' names.
@@ -220,7 +238,7 @@ TEST_F(PosixDirectoryTest, FolderSwappedForLinkChangesNothingOutside) {
   ASSERT_EQ(unlink((root_ / "moved/file").c_str()), 0);
   ASSERT_EQ(symlink((outside / "victim.txt").c_str(), (root_ / "moved/file").c_str()), 0);
 
-  EXPECT_EQ(dir->OpenFolder("folder"), nullptr);
+  EXPECT_EQ(dir->OpenFolder("folder").folder, nullptr);
   EXPECT_FALSE(SetAttributes(*dir, "folder", attr::kReadOnly | attr::kHidden));
   // The open handle still means the moved folder, never the link's target.
   EXPECT_FALSE(SetAttributes(*sub, "file", attr::kReadOnly | attr::kHidden));
@@ -237,7 +255,7 @@ TEST_F(PosixDirectoryTest, FolderSwappedForLinkChangesNothingOutside) {
 // a folder or a file past the limit is refused rather than half-read.
 TEST_F(PosixDirectoryTest, ReadFileReadsOnlyWholeRegularFilesAndFollowsNoLink) {
   ASSERT_EQ(symlink("file.txt", (root_ / "link to file").c_str()), 0);
-  auto dir = OpenNativeDirectory(root_.path());
+  auto dir = OpenNativeDirectory(root_.path()).folder;
   ASSERT_NE(dir, nullptr);
   EXPECT_EQ(dir->ReadFile("file.txt", 4), std::optional<std::string>("data"));
   EXPECT_EQ(dir->ReadFile(".dotfile", 0), std::optional<std::string>(""));

@@ -279,7 +279,7 @@ class DosAttribOnDisk : public ::testing::TestWithParam<Place> {
     ASSERT_FALSE(folder_->path().empty());
     ASSERT_TRUE(WriteFile(Path("file"), "data", 0644));
     ASSERT_EQ(mkdir(Path("folder").c_str(), 0755), 0);
-    dir_ = OpenNativeDirectory(folder_->path());
+    dir_ = OpenNativeDirectory(folder_->path()).folder;
     ASSERT_NE(dir_, nullptr);
   }
 
@@ -469,6 +469,25 @@ TEST_P(DosAttribOnDisk, LinksAndSpecialFilesAreNotTouched) {
         << name;
   }
   EXPECT_EQ(DosAttribValue(Path("fifo")), std::nullopt);
+}
+
+// A racer puts a hard link to another file in the entry's place between the read and the
+// write: the mode worked out from the first file must not land on the second.
+TEST_P(DosAttribOnDisk, TheModeGoesOnlyToTheFileThatWasRead) {
+  ASSERT_TRUE(WriteFile(Path("read-only"), "r", 0444));
+  ASSERT_TRUE(WriteFile(Path("victim"), "v", 0400));
+  const auto swap = [&](const EntryAttributes&) {
+    EXPECT_EQ(link(Path("victim").c_str(), Path("swap").c_str()), 0);
+    EXPECT_EQ(rename(Path("swap").c_str(), Path("read-only").c_str()), 0);
+    return true;
+  };
+
+  const AttributeChange change = dir_->ChangeAttributes("read-only", {0, std::nullopt}, swap);
+
+  EXPECT_EQ(change.result, AttributeChange::Result::kFailed);
+  EXPECT_EQ(change.error.reason, Failure::kReplaced);
+  EXPECT_EQ(ModeOf(Path("victim")), 0400u);
+  EXPECT_EQ(DosAttribValue(Path("victim")), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, DosAttribOnDisk,

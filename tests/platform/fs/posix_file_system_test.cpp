@@ -204,15 +204,15 @@ TEST_F(PosixFileSystemTest, AnUnreadableFolderIsFoundButNotListed) {
 
 TEST_F(PosixFileSystemTest, OpenDirectoryReachesTheMappedFolder) {
   MakeFolders({"Sub/inner"});
-  const std::unique_ptr<Directory> dir = fs_->OpenDirectory("d:\\Sub\\");
+  const std::unique_ptr<Directory> dir = fs_->OpenDirectory("d:\\Sub\\").folder;
   ASSERT_NE(dir, nullptr);
-  const std::vector<DirEntry> entries = dir->ListAll();
+  const std::vector<DirEntry> entries = dir->List().entries;
   EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
                           [](const DirEntry& e) { return e.name == "inner"; }));
-  EXPECT_EQ(fs_->OpenDirectory("D:\\missing"), nullptr);
-  EXPECT_EQ(fs_->OpenDirectory("E:\\"), nullptr);
-  EXPECT_EQ(fs_->OpenDirectory("F:\\"), nullptr);
-  EXPECT_EQ(fs_->OpenDirectory("no drive"), nullptr);
+  EXPECT_EQ(fs_->OpenDirectory("D:\\missing").folder, nullptr);
+  EXPECT_EQ(fs_->OpenDirectory("E:\\").folder, nullptr);
+  EXPECT_EQ(fs_->OpenDirectory("F:\\").folder, nullptr);
+  EXPECT_EQ(fs_->OpenDirectory("no drive").folder, nullptr);
 }
 
 TEST_F(PosixFileSystemTest, NoDescriptorIsLeftOpen) {
@@ -224,7 +224,7 @@ TEST_F(PosixFileSystemTest, NoDescriptorIsLeftOpen) {
     const Folder sub = fs_->GetFolder("D:\\Sub");
     fs_->SubFolders(sub);
     fs_->Files(sub);
-    fs_->OpenDirectory("D:\\Sub");
+    fs_->OpenDirectory("D:\\Sub").folder;
     ErrorOf([&] { fs_->GetFolder("D:\\missing"); });
     ErrorOf([&] { fs_->SubFolders({"D:\\missing", "missing"}); });
     ErrorOf([&] { fs_->Files({"E:\\", ""}); });

@@ -97,7 +97,7 @@ class KernelAttributesTest : public ::testing::Test {
       SCOPED_TRACE(mount.path);
       ASSERT_FALSE(mount.fsType.empty()) << "not in the mount table";
       ScratchFolder folder(mount.path);
-      auto dir = OpenNativeDirectory(folder.path());
+      auto dir = OpenNativeDirectory(folder.path()).folder;
       ASSERT_NE(dir, nullptr);
       check(mount, folder, *dir);
     }
@@ -128,7 +128,7 @@ TEST_F(KernelAttributesTest, EveryMaskRoundTripsThroughTheDisk) {
       ASSERT_NE(SetAttributes(dir, name, mask), refused(mask)) << name << ": " << strerror(errno);
     }
     DropCaches();
-    auto fresh = OpenNativeDirectory(folder.path());
+    auto fresh = OpenNativeDirectory(folder.path()).folder;
     ASSERT_NE(fresh, nullptr);
     for (std::uint32_t mask = 0; mask <= 0x27; ++mask) {
       const std::uint32_t settable = refused(mask) ? 0 : mask & attr::kSettable;

@@ -71,7 +71,7 @@ class Ntfs3gTest : public ::testing::Test {
     static int serial = 0;
     folderName_ = "case" + std::to_string(++serial);
     ASSERT_EQ(mkdir(Path("").c_str(), 0755), 0);
-    dir_ = OpenNativeDirectory(Path(""));
+    dir_ = OpenNativeDirectory(Path("")).folder;
     ASSERT_NE(dir_, nullptr);
   }
 
@@ -202,7 +202,7 @@ TEST_F(Ntfs3gTest, ThePassJudgesSystemByTheSizeAFileHasNow) {
 
   const AttributeChange emptied = dir_->ChangeAttributes("emptied", {S, std::nullopt}, nullptr);
   EXPECT_EQ(emptied.result, AttributeChange::Result::kFailed);
-  EXPECT_EQ(emptied.error, kWouldChangeType);
+  EXPECT_EQ(emptied.error.code, kWouldChangeType);
   EXPECT_EQ(TypeOf(Path("emptied")), static_cast<mode_t>(S_IFREG));
   EXPECT_EQ(RawNtfsAttrib(Path("emptied")), before);
   EXPECT_EQ(dir_->ChangeAttributes("filled", {S, std::nullopt}, nullptr).result,

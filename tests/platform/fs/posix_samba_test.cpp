@@ -55,7 +55,7 @@ class SambaTest : public ::testing::Test {
     if (!samba_.Problem().empty()) GTEST_SKIP() << "no Samba server: " << samba_.Problem();
     ASSERT_TRUE(WriteFile(Path("file"), "data"));
     ASSERT_EQ(mkdir(Path("folder").c_str(), 0755), 0);
-    share_ = OpenNativeDirectory(samba_.Share());
+    share_ = OpenNativeDirectory(samba_.Share()).folder;
     ASSERT_NE(share_, nullptr);
   }
   std::string Path(const std::string& name) const { return samba_.Share() + "/" + name; }

@@ -36,14 +36,14 @@ std::map<std::wstring, EntryKind> FileKindsOf(const std::vector<DirEntry>& entri
 class Win32DirectoryTest : public ::testing::Test {
  protected:
   std::unique_ptr<Directory> Open(const std::wstring& relative = L"") {
-    return fs_->OpenDirectory(scratch_.Path(relative));
+    return fs_->OpenDirectory(scratch_.Path(relative)).folder;
   }
 
   ScratchFolder scratch_;
   std::unique_ptr<FileSystem> fs_ = CreateFileSystem();
 };
 
-TEST_F(Win32DirectoryTest, ListsEveryEntryWithDotsAndTheFilesAlone) {
+TEST_F(Win32DirectoryTest, ListsEveryEntryButTheDots) {
   ASSERT_TRUE(scratch_.MakeFolder(L"sub"));
   ASSERT_TRUE(scratch_.MakeFolder(L"hidden folder"));
   ASSERT_TRUE(scratch_.MakeFile(L"plain.txt"));
@@ -56,25 +56,25 @@ TEST_F(Win32DirectoryTest, ListsEveryEntryWithDotsAndTheFilesAlone) {
 
   auto dir = Open();
   ASSERT_NE(dir, nullptr);
-  const std::map<std::wstring, EntryKind> all = KindsOf(dir->ListAll());
+  const Listing listing = dir->List();
+  EXPECT_FALSE(listing.error.Failed());
+  const std::map<std::wstring, EntryKind> all = KindsOf(listing.entries);
   const std::map<std::wstring, EntryKind> expectedAll = {
-      {L".", EntryKind::Folder},         {L"..", EntryKind::Folder},
       {L"sub", EntryKind::Folder},       {L"hidden folder", EntryKind::Folder},
       {L"plain.txt", EntryKind::File},   {L"hidden.txt", EntryKind::File},
       {L"system.sys", EntryKind::File},  {L".profile", EntryKind::File}};
   EXPECT_EQ(all, expectedAll);
 
   // Each listing starts over from the folder's first entry.
-  EXPECT_EQ(KindsOf(dir->ListAll()), expectedAll);
+  EXPECT_EQ(KindsOf(dir->List().entries), expectedAll);
 }
 
-TEST_F(Win32DirectoryTest, AnEmptyFolderListsOnlyItsDots) {
+TEST_F(Win32DirectoryTest, AnEmptyFolderListsNothingAndThatIsNoFailure) {
   auto dir = Open();
   ASSERT_NE(dir, nullptr);
-  const auto all = dir->ListAll();
-  ASSERT_EQ(all.size(), 2u);
-  EXPECT_EQ(all[0].name, L".");
-  EXPECT_EQ(all[1].name, L"..");
+  const Listing listing = dir->List();
+  EXPECT_TRUE(listing.entries.empty());
+  EXPECT_FALSE(listing.error.Failed()) << ErrorText(listing.error);
 }
 
 TEST_F(Win32DirectoryTest, OpensOnlyRealSubFolders) {
@@ -84,15 +84,17 @@ TEST_F(Win32DirectoryTest, OpensOnlyRealSubFolders) {
   auto dir = Open();
   ASSERT_NE(dir, nullptr);
 
-  auto sub = dir->OpenFolder(L"sub");
+  auto sub = dir->OpenFolder(L"sub").folder;
   ASSERT_NE(sub, nullptr);
-  EXPECT_EQ(FileKindsOf(sub->ListAll()), (std::map<std::wstring, EntryKind>{{L"inner.txt", EntryKind::File}}));
-  EXPECT_EQ(dir->OpenFolder(L"file.txt"), nullptr);
+  EXPECT_EQ(FileKindsOf(sub->List().entries),
+            (std::map<std::wstring, EntryKind>{{L"inner.txt", EntryKind::File}}));
+  EXPECT_EQ(dir->OpenFolder(L"file.txt").error.reason, Failure::kNotAFolder);
+  EXPECT_EQ(dir->OpenFolder(L"missing").error.reason, Failure::kNotFound);
   // Nothing but one entry of this folder is reachable by name.
-  for (const wchar_t* name : {L"missing", L".", L"..", L"", L"sub\\inner.txt", L"sub\\..",
+  for (const wchar_t* name : {L".", L"..", L"", L"sub\\inner.txt", L"sub\\..",
                               L"sub/inner.txt", L"file.txt:stream"}) {
     SCOPED_TRACE(DisplayText(name));
-    EXPECT_EQ(dir->OpenFolder(name), nullptr);
+    EXPECT_EQ(dir->OpenFolder(name).error.reason, Failure::kBadName);
     EXPECT_FALSE(AttributesOf(*dir, name).has_value());
     EXPECT_FALSE(SetAttributes(*dir, name, attr::kHidden));
   }
@@ -101,11 +103,11 @@ TEST_F(Win32DirectoryTest, OpensOnlyRealSubFolders) {
 
 TEST_F(Win32DirectoryTest, OpenDirectoryNeedsAnExistingFolder) {
   ASSERT_TRUE(scratch_.MakeFile(L"file.txt"));
-  EXPECT_EQ(Open(L"missing"), nullptr);
-  EXPECT_EQ(Open(L"file.txt"), nullptr);
-  EXPECT_EQ(fs_->OpenDirectory("not\\absolute"), nullptr);
+  EXPECT_EQ(fs_->OpenDirectory(scratch_.Path(L"missing")).error.reason, Failure::kNotFound);
+  EXPECT_EQ(fs_->OpenDirectory(scratch_.Path(L"file.txt")).error.reason, Failure::kNotAFolder);
+  EXPECT_EQ(fs_->OpenDirectory("not\\absolute").error.reason, Failure::kNotFound);
   EXPECT_NE(Open(), nullptr);
-  EXPECT_NE(fs_->OpenDirectory(scratch_.Path() + "\\"), nullptr);
+  EXPECT_NE(fs_->OpenDirectory(scratch_.Path() + "\\").folder, nullptr);
 }
 
 TEST_F(Win32DirectoryTest, EveryMaskRoundTripsOnFilesAndFolders) {
@@ -143,7 +145,7 @@ TEST_F(Win32DirectoryTest, WorksPastThe260CharacterLimit) {
   auto dir = Open();
   ASSERT_NE(dir, nullptr);
   for (int i = 0; i < 12 && dir; ++i) {
-    dir = dir->OpenFolder(std::wstring(30, static_cast<wchar_t>(L'k' + i)));
+    dir = dir->OpenFolder(std::wstring(30, static_cast<wchar_t>(L'k' + i))).folder;
   }
   ASSERT_NE(dir, nullptr);
   ASSERT_TRUE(SetAttributes(*dir, L"deep.txt", attr::kHidden | attr::kSystem));
@@ -153,7 +155,8 @@ TEST_F(Win32DirectoryTest, WorksPastThe260CharacterLimit) {
   // ...and straight to the deep folder by its path.
   auto direct = Open(relative);
   ASSERT_NE(direct, nullptr);
-  EXPECT_EQ(FileKindsOf(direct->ListAll()), (std::map<std::wstring, EntryKind>{{L"deep.txt", EntryKind::File}}));
+  EXPECT_EQ(FileKindsOf(direct->List().entries),
+            (std::map<std::wstring, EntryKind>{{L"deep.txt", EntryKind::File}}));
 }
 
 TEST_F(Win32DirectoryTest, NamesOutsideTheCodePageAreListedAndChanged) {
@@ -163,9 +166,10 @@ TEST_F(Win32DirectoryTest, NamesOutsideTheCodePageAreListedAndChanged) {
   ASSERT_TRUE(scratch_.MakeFile(cyrillic + L"\\" + cjk));
   auto dir = Open();
   ASSERT_NE(dir, nullptr);
-  auto sub = dir->OpenFolder(cyrillic);
+  auto sub = dir->OpenFolder(cyrillic).folder;
   ASSERT_NE(sub, nullptr);
-  EXPECT_EQ(FileKindsOf(sub->ListAll()), (std::map<std::wstring, EntryKind>{{cjk, EntryKind::File}}));
+  EXPECT_EQ(FileKindsOf(sub->List().entries),
+            (std::map<std::wstring, EntryKind>{{cjk, EntryKind::File}}));
   ASSERT_TRUE(SetAttributes(*sub, cjk, attr::kHidden));
   ASSERT_TRUE(SetAttributes(*dir, cyrillic, attr::kSystem));
   EXPECT_EQ(scratch_.Raw(cyrillic + L"\\" + cjk), ExpectedFileAttributes(attr::kHidden));
@@ -179,13 +183,13 @@ TEST_F(Win32DirectoryTest, NamesThatPathCallsWouldAlterAreReachedExactly) {
   ASSERT_TRUE(scratch_.MakeFile(L"spaced "));
   auto dir = Open();
   ASSERT_NE(dir, nullptr);
-  const auto kinds = KindsOf(dir->ListAll());
+  const auto kinds = KindsOf(dir->List().entries);
   EXPECT_EQ(kinds.count(L"hidden."), 1u);
   EXPECT_EQ(kinds.count(L"spaced "), 1u);
 
-  auto dotted = dir->OpenFolder(L"hidden.");
+  auto dotted = dir->OpenFolder(L"hidden.").folder;
   ASSERT_NE(dotted, nullptr);
-  EXPECT_EQ(FileKindsOf(dotted->ListAll()),
+  EXPECT_EQ(FileKindsOf(dotted->List().entries),
             (std::map<std::wstring, EntryKind>{{L"inner.txt", EntryKind::File}}));
   ASSERT_TRUE(SetAttributes(*dir, L"hidden.", attr::kSystem));
   ASSERT_TRUE(SetAttributes(*dir, L"spaced ", attr::kHidden));
@@ -201,7 +205,7 @@ TEST_F(Win32DirectoryTest, AnOpenFolderStaysTheSameFolderWhenItIsSwapped) {
   ASSERT_TRUE(scratch_.MakeFile(L"target\\mine.txt"));
   auto dir = Open();
   ASSERT_NE(dir, nullptr);
-  auto target = dir->OpenFolder(L"target");
+  auto target = dir->OpenFolder(L"target").folder;
   ASSERT_NE(target, nullptr);
 
   ASSERT_TRUE(MoveFileW(scratch_.Extended(L"target").c_str(), scratch_.Extended(L"moved").c_str()));
@@ -235,10 +239,10 @@ TEST_F(Win32DirectoryTest, HandlesAreClosedOnEveryPath) {
   const auto exercise = [&] {
     auto dir = Open();
     ASSERT_NE(dir, nullptr);
-    dir->ListAll();
-    EXPECT_NE(dir->OpenFolder(L"sub"), nullptr);
-    EXPECT_EQ(dir->OpenFolder(L"file.txt"), nullptr);
-    EXPECT_EQ(dir->OpenFolder(L"missing"), nullptr);
+    dir->List().entries;
+    EXPECT_NE(dir->OpenFolder(L"sub").folder, nullptr);
+    EXPECT_EQ(dir->OpenFolder(L"file.txt").folder, nullptr);
+    EXPECT_EQ(dir->OpenFolder(L"missing").folder, nullptr);
     EXPECT_TRUE(SetAttributes(*dir, L"file.txt", attr::kArchive));
     EXPECT_FALSE(SetAttributes(*dir, L"missing", attr::kArchive));
     EXPECT_TRUE(AttributesOf(*dir, L"sub").has_value());
@@ -298,10 +302,10 @@ class Win32LinkTest : public Win32DirectoryTest {
 TEST_F(Win32LinkTest, ALinkedFolderIsListedAsALinkAndNeverEntered) {
   auto inside = Open(L"inside");
   ASSERT_NE(inside, nullptr);
-  const auto kinds = KindsOf(inside->ListAll());
+  const auto kinds = KindsOf(inside->List().entries);
   ASSERT_TRUE(kinds.count(L"link"));
   EXPECT_EQ(kinds.at(L"link"), EntryKind::Link);
-  EXPECT_EQ(inside->OpenFolder(L"link"), nullptr);
+  EXPECT_EQ(inside->OpenFolder(L"link").folder, nullptr);
   EXPECT_TRUE(fs_->SubFolders(fs_->GetFolder(scratch_.Path(L"inside"))).empty());
 }
 

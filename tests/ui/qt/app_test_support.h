@@ -66,7 +66,7 @@ class FixtureMachine {
   // The four DOS bits of an entry, read without following a link.
   std::optional<std::uint32_t> Attributes(const std::string& relative) const {
     const std::filesystem::path path(Native(relative));
-    auto parent = fs::OpenNativeDirectory(path.parent_path());
+    auto parent = fs::OpenNativeDirectory(path.parent_path()).folder;
     if (!parent) return std::nullopt;
     const auto bits = fs::testing::AttributesOf(*parent, path.filename().string());
     if (!bits) return std::nullopt;

@@ -79,7 +79,7 @@ TEST_F(FrmUtamaScanTest, ScanGivesEveryEntryTheTickedBoxesAndShowsTheCount) {
   machine_.File("target/docs/old/c.txt");
   machine_.File("outside.txt");
   // Attributes that are not ticked are cleared.
-  auto target = fs::OpenNativeDirectory(machine_.Native("target"));
+  auto target = fs::OpenNativeDirectory(machine_.Native("target")).folder;
   ASSERT_TRUE(target);
   ASSERT_TRUE(fs::testing::SetAttributes(*target, "a.txt", kArchive));
   controls_.txtDirPath()->setText("D:\\target");
