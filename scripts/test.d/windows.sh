@@ -20,8 +20,9 @@ jobs="${LUMAVEIL_JOBS:-$(nproc)}"
 # .exe); those whose folder has no tests yet are simply absent.
 programs=(common_tests fs_tests shortcut_tests gdi_tests progressbar_tests attrib_tests tree_tests ui_common_tests
           ui_win32_tests cli_tests)
-# The DLLs Lumaveil.exe may import: the five it is written against, and what every Windows ships.
-allowed_dlls="kernel32.dll user32.dll gdi32.dll comctl32.dll shell32.dll ole32.dll msvcrt.dll"
+# The DLLs Lumaveil.exe may import: the five it is written against, and what every Windows ships
+# (advapi32: a journal is trusted only when its owner and its folder's ACL say it is the user's).
+allowed_dlls="kernel32.dll user32.dll gdi32.dll comctl32.dll shell32.dll ole32.dll msvcrt.dll advapi32.dll"
 max_exe_bytes=$((4 * 1024 * 1024))
 
 fail() { echo "windows: $*" >&2; exit 1; }

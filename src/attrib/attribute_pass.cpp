@@ -296,6 +296,7 @@ PassOutcome AttributePass::ScanOpenFolder(std::unique_ptr<fs::Directory> directo
                                           const std::string& folder, std::int32_t& FileCount) {
   PassOutcome outcome;
   outcome.targetOpened = directory != nullptr;
+  if (directory && observer_) Attempt([&] { observer_->TargetOpened(*directory); });
   try {
     FolderChain chain(std::move(directory), handleBudget_);
     Walk(host_, observer_, chain, WithTrailingBackslash(folder), FileCount, outcome).Run();

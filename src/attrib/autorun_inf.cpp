@@ -86,12 +86,12 @@ std::optional<DecoyFinding> CheckAutorun(fs::Directory& driveRoot) {
     DecoyFinding finding;
     finding.name = entry.name;
     finding.atDriveRoot = true;
-    const std::optional<std::string> content = driveRoot.ReadFile(entry.name, kLargestAutorun);
-    if (!content) {
+    const fs::FileContent content = driveRoot.ReadFile(entry.name, kLargestAutorun);
+    if (content.error.Failed()) {
       finding.Add(DecoyReason::kUnreadable);
       return finding;
     }
-    for (const std::string& command : AutorunCommands(*content)) {
+    for (const std::string& command : AutorunCommands(content.bytes)) {
       finding.target += (finding.target.empty() ? "" : "; ") + command;
     }
     if (!finding.target.empty()) {

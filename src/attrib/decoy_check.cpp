@@ -59,10 +59,10 @@ DecoyFinding DecoyCheck::ReadShortcut(const EntryPlace& place) {
   DecoyFinding finding;
   finding.folders = place.folders;
   finding.name = place.name;
-  std::optional<std::string> bytes;
-  if (place.folder) bytes = place.folder->ReadFile(place.name, kLargestShortcut);
+  fs::FileContent content{{}, {fs::Failure::kOther, 0}};
+  if (place.folder) content = place.folder->ReadFile(place.name, kLargestShortcut);
   const std::optional<shortcut::Shortcut> shortcut =
-      bytes ? reader_.Read(*bytes) : std::optional<shortcut::Shortcut>();
+      content.error.Failed() ? std::nullopt : reader_.Read(content.bytes);
   if (!shortcut) {
     finding.Add(DecoyReason::kUnreadable);
     return finding;
@@ -100,6 +100,10 @@ std::vector<DecoyFinding> DecoyCheck::Finish() {
     return a.folders.size() < b.folders.size();
   });
   return std::exchange(findings_, {});
+}
+
+void WithDecoyCheck::TargetOpened(fs::Directory& target) {
+  if (first_) Attempt([&] { first_->TargetOpened(target); });
 }
 
 void WithDecoyCheck::EntryDone(const EntryPlace& place, bool isFolder,

@@ -64,6 +64,8 @@ class WithDecoyCheck final : public PassObserver {
  public:
   WithDecoyCheck(PassObserver* first, DecoyCheck& check) : first_(first), check_(check) {}
 
+  // The journal records which folder it is; the check needs nothing of it.
+  void TargetOpened(fs::Directory& target) override;
   bool BeforeWrite(const EntryPlace& place, bool isFolder, const fs::EntryAttributes& before,
                    std::uint32_t mask) override {
     return first_ ? first_->BeforeWrite(place, isFolder, before, mask) : true;

@@ -7,7 +7,10 @@ namespace lumaveil::attrib {
 namespace {
 
 constexpr char kMagic[4] = {'L', 'M', 'V', 'J'};
-constexpr std::uint8_t kVersion = 1;
+// Version 2 added the target's identity after the fixed fields; version 1 is still read, so that
+// an undo can say why it refuses one.
+constexpr std::uint8_t kVersion = 2;
+constexpr std::uint8_t kVersionWithoutIdentity = 1;
 
 void PutU8(std::string& out, std::uint8_t value) { out += static_cast<char>(value); }
 template <typename Unsigned>
@@ -85,13 +88,23 @@ std::optional<JournalHeader> ReadHeader(Reader& reader, bool& otherSystem) {
   std::uint8_t version = 0, state = 0, unit = 0, form = 0;
   JournalHeader header;
   std::uint64_t time = 0;
-  if (!reader.Le(version) || version != kVersion || !reader.Le(state) || !reader.Le(unit) ||
+  if (!reader.Le(version) || (version != kVersion && version != kVersionWithoutIdentity) ||
+      !reader.Le(state) || !reader.Le(unit) ||
       !reader.Le(form) || !reader.Le(header.records) || !reader.Le(time) ||
       !reader.Le(header.mask) || state > 2) {
     return std::nullopt;
   }
   std::uint32_t reserved = 0;
   if (!reader.Le(reserved)) return std::nullopt;
+  if (version == kVersion) {
+    std::uint8_t known = 0;
+    fs::FolderIdentity identity;
+    if (!reader.Le(known) || known > 1 || !reader.Le(identity.volume) ||
+        !reader.Le(identity.file) || !reader.Le(identity.mount)) {
+      return std::nullopt;
+    }
+    if (known) header.targetIdentity = identity;
+  }
   if (unit != sizeof(fs::NativeChar)) {
     otherSystem = true;
     return std::nullopt;
@@ -147,6 +160,11 @@ std::string EncodeHeader(const JournalHeader& header) {
   PutLe<std::uint64_t>(out, static_cast<std::uint64_t>(header.time));
   PutLe<std::uint32_t>(out, header.mask);
   PutLe<std::uint32_t>(out, 0);
+  const fs::FolderIdentity identity = header.targetIdentity.value_or(fs::FolderIdentity{});
+  PutU8(out, header.targetIdentity ? 1 : 0);
+  PutLe<std::uint64_t>(out, identity.volume);
+  PutLe<std::uint64_t>(out, identity.file);
+  PutLe<std::uint64_t>(out, identity.mount);
   if (header.driveFormTarget.empty()) {
     PutName(out, header.nativeTarget);
   } else {

@@ -27,9 +27,12 @@ struct JournalHeader {
   std::uint64_t records = 0;     // set when the pass ends; 0 while it is being written
   std::int64_t time = 0;         // when the pass began, in seconds since 1970 (UTC)
   std::uint32_t mask = 0;        // the attributes the pass gave
-  // The folder the pass walked: a drive-form path (UTF-8), or else a native path.
+  // The folder the pass walked: a drive-form path (UTF-8), or else a native path...
   std::string driveFormTarget;
   fs::NativeName nativeTarget;
+  // ... and which folder that was, so that an undo goes into no other. Journals of earlier
+  // versions do not say.
+  std::optional<fs::FolderIdentity> targetIdentity;
 };
 
 // A folder that records name, kept once for all of them: in a deep tree a record's path runs

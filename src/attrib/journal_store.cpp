@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <system_error>
 
 namespace lumaveil::attrib {
@@ -23,33 +22,49 @@ std::string TimeStamp(std::int64_t seconds) {
   return text;
 }
 
+// Whether `name` is one the store gives its journals: the pass's time, a number, the extension
+// ("20260101T120000Z-0001.lmvj"). Nothing else in the folder is the store's to remove.
+bool IsJournalName(const std::string& name) {
+  constexpr std::string_view pattern = "ddddddddTddddddZ-dddd";  // d: a digit
+  const std::size_t extension = std::char_traits<char>::length(kExtension);
+  if (name.size() != pattern.size() + extension ||
+      name.compare(pattern.size(), extension, kExtension) != 0) {
+    return false;
+  }
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const bool digit = name[i] >= '0' && name[i] <= '9';
+    if (pattern[i] == 'd' ? !digit : name[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
 // Makes room for one more journal: at most kJournalsKept - 1 others, and the others together
-// within half the cap. Returns the bytes they still take.
+// within half the cap, the oldest going first. A journal that a pass (or an undo) holds stays.
+// Returns the bytes the others still take.
 std::uint64_t Prune(const std::vector<std::filesystem::path>& newestFirst, std::uint64_t cap) {
   std::uint64_t total = 0;
-  std::vector<std::pair<std::filesystem::path, std::uint64_t>> kept;
+  std::vector<std::uint64_t> sizes;
   std::error_code error;
   for (const auto& path : newestFirst) {
     const std::uint64_t size = std::filesystem::file_size(path, error);
-    kept.emplace_back(path, error ? 0 : size);
-    total += error ? 0 : size;
+    sizes.push_back(error ? 0 : size);
+    total += sizes.back();
   }
-  while (!kept.empty() && (kept.size() >= kJournalsKept || total > cap / 2)) {
-    std::filesystem::remove(kept.back().first, error);
-    total -= kept.back().second;
-    kept.pop_back();
+  std::size_t kept = newestFirst.size();
+  for (std::size_t i = newestFirst.size(); i-- > 0;) {
+    if (kept < kJournalsKept && total <= cap / 2) break;
+    if (fs::DurableFile::RemoveUnlessOpen(newestFirst[i])) {
+      total -= sizes[i];
+      --kept;
+    }
   }
   return total;
 }
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+fs::OwnFileRead ReadJournalFile(const std::filesystem::path& path) {
+  return fs::ReadOwnFile(path, kJournalBytesCap);
 }
 
 JournalWriter::JournalWriter(std::filesystem::path folder, JournalHeader header,
@@ -58,9 +73,15 @@ JournalWriter::JournalWriter(std::filesystem::path folder, JournalHeader header,
 
 JournalWriter::~JournalWriter() { Finish(); }
 
+void JournalWriter::TargetOpened(fs::Directory& target) {
+  header_.targetIdentity = target.Identity();
+}
+
 bool JournalWriter::Open() {
+  // Only a folder of the user's own: through a link, or in a folder others may write, the
+  // journals would be others' to read and replace, and pruning would remove others' files.
+  if (fs::MakeOwnFolder(folder_).problem != fs::OwnFileProblem::kNone) return false;
   std::error_code error;
-  std::filesystem::create_directories(folder_, error);
   JournalStore store(folder_, byteCap_);
   const std::vector<std::filesystem::path> journals = store.Journals();
   const std::string stamp = TimeStamp(header_.time);
@@ -124,7 +145,20 @@ void JournalWriter::Finish() {
   file_->WriteAt(kJournalRecordsOffset, count.data(), count.size());
   if (!failed_) file_->WriteAt(kJournalStateOffset, &state, 1);
   if (!file_->Sync()) failed_ = true;
+  // A journal removed meanwhile (by hand, or by a program that does not ask for its lock)
+  // holds no change that can be undone.
+  if (!file_->StillLinked()) {
+    failed_ = true;
+    records_ = 0;
+  }
   file_.reset();
+}
+
+void JournalWriter::FinishPass(PassOutcome& outcome) {
+  Finish();
+  if (failed_ && outcome.files.changed + outcome.folders.changed > 0) {
+    outcome.journalIncomplete = true;
+  }
 }
 
 JournalStore::JournalStore(std::filesystem::path folder, std::uint64_t byteCap)
@@ -160,7 +194,9 @@ std::vector<std::filesystem::path> JournalStore::Journals() const {
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end;
        it.increment(error)) {
-    if (it->path().extension() == kExtension && it->is_regular_file(error)) {
+    // The entry itself, never where a link leads.
+    if (IsJournalName(it->path().filename().string()) &&
+        it->symlink_status(error).type() == std::filesystem::file_type::regular) {
       paths.push_back(it->path());
     }
   }
@@ -174,9 +210,9 @@ std::vector<std::filesystem::path> JournalStore::Journals() const {
 std::vector<JournalListing> JournalStore::List() const {
   std::vector<JournalListing> listings;
   for (const auto& path : Journals()) {
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) continue;
-    const JournalReadResult read = DecodeJournal(*bytes);
+    const fs::OwnFileRead file = ReadJournalFile(path);
+    if (file.problem != fs::OwnFileProblem::kNone) continue;
+    const JournalReadResult read = DecodeJournal(file.bytes);
     if (!read.contents) continue;
     JournalListing listing{path, read.contents->header, read.contents->records.size()};
     if (listing.header.state == JournalState::kWriting) {

@@ -11,7 +11,9 @@
 
 #include "attrib/journal_format.h"
 #include "attrib/pass_observer.h"
+#include "attrib/pass_outcome.h"
 #include "platform/fs/durable_file.h"
+#include "platform/fs/own_files.h"
 
 namespace lumaveil::attrib {
 
@@ -21,12 +23,14 @@ inline constexpr std::uint64_t kJournalBytesCap = 256u << 20;
 // Writes one pass's journal: each record reaches the system before its entry is written (as
 // the pass's observer, it is asked just before each write). The file is made with the first
 // record, so a pass that changes nothing leaves no journal. When a record cannot be written
-// (no journal folder, a full disk, the cap), the pass goes on and the journal stops there.
+// (no journal folder of the user's own, a full disk, the cap), the pass goes on and the journal
+// stops there.
 class JournalWriter : public PassObserver {
  public:
   JournalWriter(std::filesystem::path folder, JournalHeader header, std::uint64_t byteCap);
   ~JournalWriter() override;
 
+  void TargetOpened(fs::Directory& target) override;
   bool BeforeWrite(const EntryPlace& place, bool isFolder, const fs::EntryAttributes& before,
                    std::uint32_t mask) override;
   void EntryDone(const EntryPlace&, bool, const fs::AttributeChange&, std::uint32_t) override {}
@@ -34,8 +38,11 @@ class JournalWriter : public PassObserver {
 
   // Says the pass is over, with the number of records, and syncs the journal to the disk.
   void Finish();
-  // Whether every change so far was recorded.
+  // Finish, and says in `outcome` when a change it counts is missing from the journal.
+  void FinishPass(PassOutcome& outcome);
+  // Whether every change so far was recorded, and the journal is still in its folder.
   bool Complete() const { return !failed_; }
+  // The changes the journal holds: none once it was removed.
   std::uint64_t Records() const { return records_; }
   // The journal's file, once it has one.
   const std::optional<std::filesystem::path>& Path() const { return path_; }
@@ -75,7 +82,7 @@ class JournalStore {
   std::unique_ptr<JournalWriter> BeginOnDriveForm(const std::string& target) const;
   // ... or at a native path.
   std::unique_ptr<JournalWriter> BeginOnNative(const fs::NativeName& target) const;
-  // Every journal's file, newest first.
+  // Every journal's file, newest first: the regular files named as the store names them.
   std::vector<std::filesystem::path> Journals() const;
   // Every readable journal, newest first.
   std::vector<JournalListing> List() const;
@@ -87,7 +94,8 @@ class JournalStore {
   std::uint64_t byteCap_;
 };
 
-// The whole file; nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// A journal's bytes, read only when it is the user's own (see fs::ReadOwnFile) and no larger
+// than a journal can be.
+fs::OwnFileRead ReadJournalFile(const std::filesystem::path& path);
 
 }  // namespace lumaveil::attrib

@@ -20,20 +20,60 @@ constexpr std::uint32_t kWriteBits = 0222;
 constexpr std::uint32_t kChosenBits =
     fs::attr::kReadOnly | fs::attr::kHidden | fs::attr::kSystem;
 
-// Whether the entry is still as the pass left it: its chosen bits are the pass's, and its
-// permissions differ from the old ones in the write bits at most.
+// Whether the entry is still as the pass left it: its chosen bits are the pass's, its
+// permissions differ from the old ones in the write bits at most, and in those only as a pass
+// makes them differ: setting Read-Only takes every write bit away, clearing it only adds some.
+// So the undo gives back no write bit that a pass could not have taken, whatever the journal
+// says, and never any other bit of the mode.
 bool AsThePassLeftIt(const fs::EntryAttributes& now, const JournalRecord& record) {
-  return (now.bits & kChosenBits) == (record.mask & kChosenBits) &&
-         (now.mode & ~kWriteBits) == (record.before.mode & ~kWriteBits);
+  if ((now.bits & kChosenBits) != (record.mask & kChosenBits) ||
+      (now.mode & ~kWriteBits) != (record.before.mode & ~kWriteBits)) {
+    return false;
+  }
+  const std::uint32_t writeNow = now.mode & kWriteBits;
+  const std::uint32_t writeBefore = record.before.mode & kWriteBits;
+  if (writeNow == writeBefore) return true;
+  if (record.mask & fs::attr::kReadOnly) return writeNow == 0;
+  return (writeBefore & ~writeNow) == 0;
 }
 
-fs::OpenedDirectory OpenTarget(const JournalHeader& header, fs::DirectoryOpener& fileSystem) {
+// The folder the pass walked, opened only when it is that very folder: not a link put in its
+// place, not another folder moved there, nor a volume mounted on it since. Nothing, with the
+// reason in `outcome`, otherwise.
+std::unique_ptr<fs::Directory> OpenTarget(const JournalHeader& header,
+                                          fs::DirectoryOpener& fileSystem, UndoOutcome& outcome) {
   fs::OpenedDirectory target{nullptr, {fs::Failure::kOther, 0}};
+  outcome.status = UndoStatus::kTargetGone;
   Attempt([&] {
-    target = header.driveFormTarget.empty() ? fs::OpenNativeFolder(header.nativeTarget)
-                                            : fileSystem.OpenDirectory(header.driveFormTarget);
+    const bool native = header.driveFormTarget.empty();
+    target = native ? fs::OpenNativeFolder(header.nativeTarget, fs::LastLink::kRefuse)
+                    : fileSystem.OpenDirectory(header.driveFormTarget);
+    if (!target.folder) {
+      // Where following a link would open it, the name leads through one now.
+      if (native && fs::OpenNativeFolder(header.nativeTarget, fs::LastLink::kFollow).folder) {
+        outcome.status = UndoStatus::kTargetIsALink;
+      }
+    } else if (target.folder->Identity() != header.targetIdentity) {
+      target.folder.reset();
+      outcome.status = UndoStatus::kTargetReplaced;
+    }
   });
-  return target;
+  outcome.targetError = target.error;
+  return std::move(target.folder);
+}
+
+// The journal's bytes when it is the user's own; otherwise nothing, with the reason in
+// `outcome`.
+std::optional<std::string> ReadOwnJournal(const std::filesystem::path& journal, bool read,
+                                          UndoOutcome& outcome) {
+  fs::OwnFileRead file = read ? ReadJournalFile(journal)
+                              : fs::ReadOwnFile(journal, kJournalBytesCap, false);
+  if (file.problem == fs::OwnFileProblem::kNone) return std::move(file.bytes);
+  outcome.journalProblem = file.problem;
+  outcome.journalError = file.error;
+  outcome.status = file.problem == fs::OwnFileProblem::kUnreadable ? UndoStatus::kUnreadable
+                                                                   : UndoStatus::kNotYours;
+  return std::nullopt;
 }
 
 // Where the chain of an undo is: the folders from the target down, by name and by index in the
@@ -84,6 +124,9 @@ fs::Error MoveTo(FolderChain& chain, ChainPlace& at, const std::vector<JournalFo
 UndoOutcome UndoJournal(const std::filesystem::path& journal, fs::DirectoryOpener& fileSystem,
                         UndoObserver& observer) {
   UndoOutcome outcome;
+  // Checked before anything opens it for writing: a folder, a device or a FIFO is never
+  // opened so, nor a file of someone else's.
+  if (!ReadOwnJournal(journal, false, outcome)) return outcome;
   // Opened before it is read, and kept open: a pass still writing it holds it, and an undo that
   // could not be marked could be run twice.
   bool busy = false;
@@ -92,7 +135,7 @@ UndoOutcome UndoJournal(const std::filesystem::path& journal, fs::DirectoryOpene
     outcome.status = UndoStatus::kBeingWritten;
     return outcome;
   }
-  const auto bytes = ReadWholeFile(journal);
+  const auto bytes = ReadOwnJournal(journal, true, outcome);
   if (!bytes) return outcome;
   JournalReadResult read = DecodeJournal(*bytes);
   if (!read.contents) {
@@ -110,15 +153,15 @@ UndoOutcome UndoJournal(const std::filesystem::path& journal, fs::DirectoryOpene
     outcome.status = UndoStatus::kCannotMark;
     return outcome;
   }
-  Attempt([&] { observer.Begin(contents.header); });
-  fs::OpenedDirectory target = OpenTarget(contents.header, fileSystem);
-  if (!target.folder) {
-    outcome.status = UndoStatus::kTargetGone;
-    outcome.targetError = target.error;
+  if (!contents.header.targetIdentity) {
+    outcome.status = UndoStatus::kNoIdentity;
     return outcome;
   }
+  Attempt([&] { observer.Begin(contents.header); });
+  std::unique_ptr<fs::Directory> target = OpenTarget(contents.header, fileSystem, outcome);
+  if (!target) return outcome;
 
-  FolderChain chain(std::move(target.folder));
+  FolderChain chain(std::move(target));
   ChainPlace at;
   // The pass changed bottom-up; its undo goes the other way, each folder before its contents.
   for (auto record = contents.records.rbegin(); record != contents.records.rend(); ++record) {

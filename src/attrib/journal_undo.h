@@ -1,5 +1,6 @@
 // Undoing a pass from its journal: every recorded entry gets back the attributes (and, where
-// Read-Only lives in the permissions, the mode) it had before the pass. The walk goes the
+// Read-Only lives in the permissions, the write bits) it had before the pass. Only a journal of
+// the user's own is read, and only the very folder the pass walked is entered. The walk goes the
 // pass's way, through folder handles from the target, never following a link; an entry that is
 // no longer as the pass left it was changed since by someone else and is left alone.
 #pragma once
@@ -10,6 +11,7 @@
 #include "attrib/journal_format.h"
 #include "attrib/pass_observer.h"
 #include "platform/fs/file_system.h"
+#include "platform/fs/own_files.h"
 
 namespace lumaveil::attrib {
 
@@ -29,16 +31,22 @@ class UndoObserver {
 
 enum class UndoStatus {
   kDone,           // every entry was looked at (see the counts for what became of each)
-  kUnreadable,     // no journal could be read there
+  kUnreadable,     // no journal could be read there (`journalError` says why)
+  kNotYours,       // not a journal of the user's own: `journalProblem` says why; nothing was done
   kOtherSystem,    // a journal of a system whose names are of another width
   kAlreadyUndone,  // it was undone before
   kBeingWritten,   // a pass is still writing it; nothing was done
-  kTargetGone,     // the folder of the pass cannot be opened
+  kNoIdentity,     // a journal of an earlier version, which does not say which folder it was
+  kTargetGone,     // the folder of the pass cannot be opened (`targetError` says why)
+  kTargetIsALink,  // the folder's name leads through a link now
+  kTargetReplaced, // another folder is there now: moved or replaced, or a volume mounted on it
   kCannotMark,     // the journal cannot be marked as undone, so nothing was done
 };
 
 struct UndoOutcome {
   UndoStatus status = UndoStatus::kUnreadable;
+  fs::OwnFileProblem journalProblem = fs::OwnFileProblem::kNone;
+  fs::Error journalError;         // kUnreadable: why the journal could not be read
   JournalHeader header;
   fs::Error targetError;          // kTargetGone: why the folder could not be opened
   bool cutShort = false;          // the journal ended in the middle of a record

@@ -30,6 +30,8 @@ class PassObserver {
  public:
   virtual ~PassObserver() = default;
 
+  // The pass opened its target and is about to walk it.
+  virtual void TargetOpened(fs::Directory&) {}
   // The entry is about to get `mask` in place of `before`. False holds the write back (a dry
   // run); the entry then counts as changed. Called only when something would change.
   virtual bool BeforeWrite(const EntryPlace& place, bool isFolder,

@@ -22,6 +22,10 @@ struct PassOutcome {
   std::uint64_t failedListings = 0;  // folders whose entries could not be reached
   bool targetOpened = false;         // false: the chosen folder itself could not be opened
   bool stopped = false;              // Stop ended the pass early
+  // Some change is missing from the journal (no journal folder of the user's own, a full disk,
+  // the cap, the journal removed meanwhile): the pass cannot be undone whole. The changes
+  // themselves are right, so AllRight() does not look at it.
+  bool journalIncomplete = false;
 
   // Whether everything the pass reached now has the attributes asked for.
   bool AllRight() const {

@@ -114,6 +114,10 @@ class PassReport : public attrib::PassObserver {
       : options_(options), console_(console), places_(places), progress_(progress),
         journal_(journal) {}
 
+  void TargetOpened(fs::Directory& target) override {
+    if (journal_) journal_->TargetOpened(target);
+  }
+
   bool BeforeWrite(const attrib::EntryPlace& place, bool isFolder,
                    const fs::EntryAttributes& before, std::uint32_t mask) override {
     if (options_.command == Command::kCheckDecoys) return false;
@@ -208,7 +212,14 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
     return opened;
   }
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  // FOLDER may be a link the user chose; the journal names the folder it leads to, which its
+  // undo opens without following a link.
+  std::error_code linkError;
+  if (!error && std::filesystem::is_symlink(absolute, linkError)) {
+    std::filesystem::path real = std::filesystem::canonical(absolute, linkError);
+    if (!linkError) absolute = std::move(real);
+  }
   const fs::NativeName native = error ? folder : absolute.native();
   opened.directory = fs::OpenNativeFolder(native);
   const fs::NativeName root = fs::VolumeRootOf(native);
@@ -225,6 +236,13 @@ std::string DecoyLine(const attrib::DecoyFinding& finding, const PlaceText& plac
                       const std::string& driveRootText) {
   const std::string where = finding.atDriveRoot ? driveRootText : places.Folder(finding.folders);
   return where + fs::EscapedText(finding.name) + ": " + ui::DecoyReasonText(finding);
+}
+
+// Whether `folder` is the root of the volume the system runs from, however it was named.
+bool IsSystemVolumeRoot(fs::Directory& folder) {
+  const fs::OpenedDirectory root = fs::OpenNativeFolder(fs::SystemVolumeRoot());
+  const std::optional<fs::FolderIdentity> identity = folder.Identity();
+  return root.folder && identity && root.folder->Identity() == identity;
 }
 
 int RunPasses(const Options& options, Console& console) {
@@ -252,6 +270,16 @@ int RunPasses(const Options& options, Console& console) {
       unopened = true;
       continue;
     }
+    // As rm refuses /: a pass on the whole system volume is almost always a slip of the hand,
+    // and it would change every file the system has (run by an administrator, it gives the write
+    // bit back to every read-only file there). The check alone changes nothing and goes there.
+    if (!checkOnly && !options.force && IsSystemVolumeRoot(*opened.directory.folder)) {
+      console.err << kProgram << "refusing to change " << fs::EscapedText(folder)
+                  << ": it is the root of the system volume, and every file of the system "
+                  << "would be changed; give --force to do it all the same\n";
+      unopened = true;
+      continue;
+    }
     const PlaceText places(folder, kDriveFormIsNative || IsDriveForm(folder));
     CommandLineHost host(options.mask, console.stop);
     attrib::DecoyCheck check(*reader, opened.driveRoot.get());
@@ -265,9 +293,9 @@ int RunPasses(const Options& options, Console& console) {
     attrib::AttributePass pass(passFileSystem, host);
     pass.SetObserver(&watched);
     std::int32_t count = 0;
-    const attrib::PassOutcome outcome =
+    attrib::PassOutcome outcome =
         pass.ScanOpenFolder(std::move(opened.directory.folder), fs::DisplayText(folder), count);
-    if (opened.journal) opened.journal->Finish();
+    if (opened.journal) opened.journal->FinishPass(outcome);
     if (progress) progress->Clear();
     for (const attrib::DecoyFinding& finding : check.Finish()) {
       decoys.push_back(DecoyLine(finding, places, opened.driveRootText));
@@ -283,9 +311,9 @@ int RunPasses(const Options& options, Console& console) {
     failedListings += outcome.failedListings;
     allRight = allRight && outcome.AllRight() && !outcome.stopped;
     const bool changedSome = outcome.files.changed + outcome.folders.changed > 0;
-    if (!changesNothing && changedSome && (!opened.journal || !opened.journal->Complete())) {
+    if (!changesNothing && changedSome && (!opened.journal || outcome.journalIncomplete)) {
       const std::uint64_t recorded = opened.journal ? opened.journal->Records() : 0;
-      console.err << kProgram << "the journal could not be written: ";
+      console.err << kProgram << "the journal could not be kept: ";
       if (recorded == 0) {
         console.err << "this pass on " << fs::EscapedText(folder) << " cannot be undone\n";
       } else {
@@ -304,7 +332,8 @@ int RunPasses(const Options& options, Console& console) {
     std::string line = TallyText("files:", files, options.dryRun) + "; " +
                        TallyText("folders:", folders, options.dryRun);
     if (failedListings > 0) {
-      line += "; " + std::to_string(failedListings) + " folders could not be listed";
+      line += "; " + std::to_string(failedListings) +
+              (failedListings == 1 ? " folder" : " folders") + " could not be listed";
     }
     console.out << line << "; " << Seconds(std::chrono::steady_clock::now() - started) << '\n';
   }
@@ -354,6 +383,22 @@ class UndoReport : public attrib::UndoObserver {
   bool verbose_;
 };
 
+// Why a journal is not the user's own, or no journal at all.
+std::string JournalProblem(fs::OwnFileProblem problem) {
+  switch (problem) {
+    case fs::OwnFileProblem::kNotAFile: return "it is not a regular file";
+    case fs::OwnFileProblem::kTooLarge: return "it is larger than any journal";
+    case fs::OwnFileProblem::kNotYours: return "it belongs to another user";
+    case fs::OwnFileProblem::kOthersCanWrite: return "other users may write it";
+    case fs::OwnFileProblem::kFolderNotYours: return "its folder belongs to another user";
+    case fs::OwnFileProblem::kOthersCanWriteFolder: return "other users may write its folder";
+    case fs::OwnFileProblem::kFolderIsALink: return "its folder is a link";
+    case fs::OwnFileProblem::kUnreadable:
+    case fs::OwnFileProblem::kNone: break;
+  }
+  return "it cannot be read";
+}
+
 int Undo(const Options& options, Console& console) {
   const std::optional<attrib::JournalStore> store = attrib::JournalStore::AtDefaultPlace();
   std::filesystem::path journal;
@@ -373,9 +418,33 @@ int Undo(const Options& options, Console& console) {
   std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
   const attrib::UndoOutcome outcome = attrib::UndoJournal(journal, *fileSystem, report);
 
+  const std::string targetText = fs::EscapedText(TargetOf(outcome.header));
   switch (outcome.status) {
     case attrib::UndoStatus::kUnreadable:
-      console.err << kProgram << "cannot read the journal " << journalText << '\n';
+      console.err << kProgram << "cannot read the journal " << journalText;
+      if (outcome.journalError.Failed()) console.err << ": " << Reason(outcome.journalError);
+      console.err << '\n';
+      return kExitUsage;
+    case attrib::UndoStatus::kNotYours:
+      // A journal that someone else wrote, or could have rewritten, could name any file.
+      console.err << kProgram << "refusing to undo from " << journalText << ": "
+                  << JournalProblem(outcome.journalProblem)
+                  << ", and only a journal of your own, in a folder of your own that nobody "
+                  << "else may write, is used\n";
+      return kExitUsage;
+    case attrib::UndoStatus::kNoIdentity:
+      console.err << kProgram << "refusing to undo from " << journalText
+                  << ": it was written by an earlier version of Lumaveil and does not say "
+                  << "which folder " << targetText << " was, so the undo could reach another\n";
+      return kExitUsage;
+    case attrib::UndoStatus::kTargetIsALink:
+      console.err << kProgram << "refusing to undo in " << targetText
+                  << ": it is a link now, not the folder the pass changed\n";
+      return kExitUsage;
+    case attrib::UndoStatus::kTargetReplaced:
+      console.err << kProgram << "refusing to undo in " << targetText
+                  << ": it is not the folder the pass changed (it was moved or replaced, or "
+                  << "another volume is mounted there)\n";
       return kExitUsage;
     case attrib::UndoStatus::kOtherSystem:
       console.err << kProgram << journalText << " is the journal of another system\n";
@@ -388,8 +457,8 @@ int Undo(const Options& options, Console& console) {
                   << ": undo it once that pass has ended\n";
       return kExitUsage;
     case attrib::UndoStatus::kTargetGone:
-      console.err << kProgram << "cannot open " << fs::EscapedText(TargetOf(outcome.header))
-                  << ": " << FolderReason(outcome.targetError) << '\n';
+      console.err << kProgram << "cannot open " << targetText << ": "
+                  << FolderReason(outcome.targetError) << '\n';
       return kExitUsage;
     case attrib::UndoStatus::kCannotMark:
       console.err << kProgram << "cannot mark the journal " << journalText << " as undone"

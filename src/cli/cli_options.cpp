@@ -24,7 +24,7 @@ bool Is(const fs::NativeName& argument, const char* text) {
 
 const char kUsage[] =
     "usage: lumaveil-cli [--archive|-A] [--read-only|-R] [--hidden|-H] [--system|-S]\n"
-    "                    [--dry-run|-n] [--verbose|-v] [--quiet|-q] FOLDER...\n"
+    "                    [--dry-run|-n] [--verbose|-v] [--quiet|-q] [--force] FOLDER...\n"
     "       lumaveil-cli --check-decoys [--quiet|-q] FOLDER...\n"
     "       lumaveil-cli --undo [JOURNAL]\n"
     "       lumaveil-cli --list-journals\n"
@@ -32,13 +32,15 @@ const char kUsage[] =
     "\n"
     "Gives every file and folder beneath each FOLDER exactly the attributes named: an attribute\n"
     "that is not named is cleared. FOLDER itself keeps its attributes. FOLDER is a path of this\n"
-    "system or a drive-form path (D:\\photos). After the summary, the shortcuts and the autorun.inf\n"
-    "that look like the virus left them are named with the reason, and nothing is done to them.\n"
+    "system or a drive-form path (D:\\photos). The root of the system volume (/, C:\\) is refused\n"
+    "unless --force is given: a pass there changes every file of the system. After the summary,\n"
+    "the shortcuts and the autorun.inf that look like the virus left them are named with the\n"
+    "reason, and nothing is done to them.\n"
     "\n"
     "  -A, --archive     Archive             -n, --dry-run   change nothing; list what would change\n"
     "  -R, --read-only   Read-Only           -v, --verbose   list every change\n"
     "  -H, --hidden      Hidden              -q, --quiet     no progress line, no summary\n"
-    "  -S, --system      System\n"
+    "  -S, --system      System              --force         the root of the system volume too\n"
     "  --check-decoys    only name what looks like the virus left it; change nothing\n"
     "  --undo [JOURNAL]  give back the attributes the latest pass (or that of JOURNAL) changed\n"
     "  --list-journals   the passes that can be undone, newest first\n"
@@ -80,6 +82,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<fs::NativeName
       options.verbose = true;
     } else if (Is(argument, "--quiet") || Is(argument, "-q")) {
       options.quiet = true;
+    } else if (Is(argument, "--force")) {
+      options.force = true;
     } else if (Is(argument, "--check-decoys")) {
       check = true;
     } else if (Is(argument, "--undo")) {
@@ -100,15 +104,15 @@ std::variant<Options, std::string> ParseOptions(const std::vector<fs::NativeName
     return std::string("--check-decoys, --undo and --list-journals go alone");
   }
   if (check) {
-    if (options.mask != 0 || options.dryRun || options.verbose) {
-      return std::string("--check-decoys takes no attribute, --dry-run or --verbose");
+    if (options.mask != 0 || options.dryRun || options.verbose || options.force) {
+      return std::string("--check-decoys takes no attribute, --dry-run, --verbose or --force");
     }
     if (options.folders.empty()) return std::string("no FOLDER given");
     options.command = Command::kCheckDecoys;
     return options;
   }
   if (undo || list) {
-    if (!options.folders.empty() || options.mask != 0 || options.dryRun) {
+    if (!options.folders.empty() || options.mask != 0 || options.dryRun || options.force) {
       return std::string(undo ? "--undo" : "--list-journals") + " takes no folder or attribute";
     }
     options.command = undo ? Command::kUndo : Command::kListJournals;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,33 @@ TEST_F(DecoyCheckTest, DuringAPassJudgesByTheAttributesBeforeIt) {
   WithDecoyCheck both(nullptr, *check_);
   EXPECT_EQ(Check(both), kStickFindings);
   EXPECT_EQ(fs_.Attributes("stick/Photos"), 0u);
+}
+
+// What the journal would hear beside the check: the target the pass opened, and every entry.
+class FirstObserver : public PassObserver {
+ public:
+  std::optional<fs::FolderIdentity> target;
+  int entries = 0;
+
+  void TargetOpened(fs::Directory& folder) override { target = folder.Identity(); }
+  bool BeforeWrite(const EntryPlace&, bool, const fs::EntryAttributes&, std::uint32_t) override {
+    return false;
+  }
+  void EntryDone(const EntryPlace&, bool, const fs::AttributeChange&, std::uint32_t) override {
+    ++entries;
+  }
+  void ListingFailed(const EntryPlace&, const fs::Error&) override {}
+};
+
+// The journal keeps which folder the pass walked, so an undo finds that very folder: the
+// forwarding must not swallow it. The first observer's word holds every write.
+TEST_F(DecoyCheckTest, DuringAPassTheFirstObserverHearsTheTargetAndDecidesEveryWrite) {
+  FirstObserver first;
+  WithDecoyCheck both(&first, *check_);
+  EXPECT_EQ(Check(both), kStickFindings);
+  EXPECT_EQ(first.target, root_->Identity());
+  EXPECT_GT(first.entries, 10);
+  EXPECT_EQ(fs_.Attributes("stick/Photos"), kHS);
 }
 
 TEST_F(DecoyCheckTest, KeepsTargetAndArgumentsAndNeverReadsThroughALink) {

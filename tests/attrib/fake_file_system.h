@@ -182,15 +182,16 @@ class FakeFileSystem : public fs::DirectoryOpener {
       return fs::FolderIdentity{0, reinterpret_cast<std::uintptr_t>(node_.get())};
     }
 
-    std::optional<std::string> ReadFile(const fs::NativeName& name, std::size_t limit) override {
+    fs::FileContent ReadFile(const fs::NativeName& name, std::size_t limit) override {
       owner_.log_.push_back("read " + node_->path + (node_->path.empty() ? "" : "/") +
                             fs::DisplayText(name));
       std::shared_ptr<FakeNode> child = Child(*node_, name);
-      if (!child || child->kind != fs::EntryKind::File || !child->readable ||
-          child->content.size() > limit) {
-        return std::nullopt;
-      }
-      return child->content;
+      if (!child) return {{}, kNoSuchEntry};
+      if (child->kind == fs::EntryKind::Link) return {{}, {fs::Failure::kLink, 0}};
+      if (child->kind != fs::EntryKind::File) return {{}, {fs::Failure::kNotAFile, 0}};
+      if (!child->readable) return {{}, kLockedEntry};
+      if (child->content.size() > limit) return {{}, {fs::Failure::kTooLarge, 0}};
+      return {child->content, {}};
     }
 
    private:

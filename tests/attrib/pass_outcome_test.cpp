@@ -340,9 +340,9 @@ TEST_F(JournalStoreTest, EachRecordIsInTheFileAsItIsWrittenAndNoUndoStartsBefore
     writer->BeforeWrite({none, Native("entry" + std::to_string(i)), noIds}, false, {2, 0}, 0);
   }
   // What another process would read now, the pass still running.
-  const auto during = ReadWholeFile(*writer->Path());
-  ASSERT_TRUE(during);
-  const JournalReadResult read = DecodeJournal(*during);
+  const fs::OwnFileRead during = ReadJournalFile(*writer->Path());
+  ASSERT_EQ(during.problem, fs::OwnFileProblem::kNone);
+  const JournalReadResult read = DecodeJournal(during.bytes);
   ASSERT_TRUE(read.contents);
   EXPECT_EQ(read.contents->records.size(), 3000u);
   EXPECT_EQ(read.contents->records.back().name, Native("entry2999"));
@@ -357,9 +357,9 @@ TEST_F(JournalStoreTest, EachRecordIsInTheFileAsItIsWrittenAndNoUndoStartsBefore
   EXPECT_FALSE(store.List().front().beingWritten);
   EXPECT_EQ(store.List().front().header.state, JournalState::kFinished);
   // Nothing reserved ahead is left behind: the file ends with its last record.
-  const auto after = ReadWholeFile(*writer->Path());
-  ASSERT_TRUE(after);
-  const JournalReadResult finished = DecodeJournal(*after);
+  const fs::OwnFileRead after = ReadJournalFile(*writer->Path());
+  ASSERT_EQ(after.problem, fs::OwnFileProblem::kNone);
+  const JournalReadResult finished = DecodeJournal(after.bytes);
   ASSERT_TRUE(finished.contents);
   std::size_t size = EncodeHeader(finished.contents->header).size();
   RecordEncoder encoder;
@@ -368,7 +368,7 @@ TEST_F(JournalStoreTest, EachRecordIsInTheFileAsItIsWrittenAndNoUndoStartsBefore
                 .size();
   }
   EXPECT_EQ(finished.contents->records.size(), 3000u);
-  EXPECT_EQ(after->size(), size);
+  EXPECT_EQ(after.bytes.size(), size);
 }
 
 TEST_F(JournalStoreTest, AJournalThatCannotBeMadeLetsThePassGoOn) {
@@ -383,6 +383,64 @@ TEST_F(JournalStoreTest, AJournalThatCannotBeMadeLetsThePassGoOn) {
   writer->Finish();
   EXPECT_FALSE(writer->Complete());
   EXPECT_EQ(writer->Records(), 0u);
+}
+
+TEST_F(JournalStoreTest, AJournalAPassStillWritesOutlivesTwentyPassesThatPrune) {
+  JournalStore store(folder_);
+  auto held = store.BeginOnDriveForm("C:\\");
+  std::vector<fs::NativeName> none;
+  std::vector<std::uint64_t> noIds;
+  held->BeforeWrite({none, Native("entry"), noIds}, false, {2, 0}, 0);
+  ASSERT_TRUE(held->Path());
+  for (int pass = 1; pass <= 20; ++pass) Write(store, 1);
+  PassOutcome outcome;
+  outcome.files.changed = 1;
+
+  held->FinishPass(outcome);
+
+  EXPECT_TRUE(std::filesystem::exists(*held->Path()));
+  EXPECT_TRUE(held->Complete());
+  EXPECT_FALSE(outcome.journalIncomplete);
+  EXPECT_LE(store.Journals().size(), kJournalsKept + 1);
+}
+
+TEST_F(JournalStoreTest, OnlyFilesNamedAsTheStoreNamesThemArePruned) {
+  std::filesystem::create_directories(folder_);
+  const std::vector<std::string> others = {"notes.lmvj", "20260101T000000Z.lmvj",
+                                           "20260101T000000Z-0001.lmvj.bak",
+                                           "2026010xT000000Z-0001.lmvj"};
+  for (const std::string& name : others) std::ofstream(folder_ / name) << "x";
+  JournalStore store(folder_);
+
+  for (int pass = 1; pass <= 25; ++pass) Write(store, 1);
+
+  EXPECT_EQ(store.Journals().size(), kJournalsKept);
+  for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(folder_ / name)) << name;
+}
+
+TEST_F(JournalStoreTest, AJournalThatDoesNotSayWhichFolderItWasIsReadAndRefused) {
+  JournalHeader header;
+  header.driveFormTarget = "C:\\";
+  header.targetIdentity = fs::FolderIdentity{1, 2, 3};
+  RecordEncoder encoder;
+  const std::string current =
+      EncodeHeader(header) + Encoded(encoder, {{}, {}, Native("entry"), false, {2, 0}, 0});
+  // The first version: the same fixed fields, no identity after them.
+  constexpr std::size_t kFixed = 32, kIdentity = 25;
+  std::string first = current.substr(0, kFixed) + current.substr(kFixed + kIdentity);
+  first[4] = 1;
+  const JournalReadResult read = DecodeJournal(first);
+  ASSERT_TRUE(read.contents);
+  EXPECT_FALSE(read.contents->header.targetIdentity);
+  EXPECT_EQ(read.contents->records.size(), 1u);
+  EXPECT_EQ(DecodeJournal(current).contents->header.targetIdentity, header.targetIdentity);
+  std::filesystem::create_directories(folder_);
+  const std::filesystem::path journal = folder_ / "20260101T000000Z-0001.lmvj";
+  std::ofstream(journal, std::ios::binary) << first;
+  auto fileSystem = fs::CreateFileSystem();
+  SilentUndo silent;
+
+  EXPECT_EQ(UndoJournal(journal, *fileSystem, silent).status, UndoStatus::kNoIdentity);
 }
 
 }  // namespace

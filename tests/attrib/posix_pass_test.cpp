@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -116,6 +118,17 @@ class PosixPassTest : public ::testing::Test {
   }
   PassOutcome ScanTarget() {
     return pass_.ScanOpenFolder(fs::OpenNativeDirectory(target_).folder, "X:\\T", count_);
+  }
+  // A pass giving Archive alone to the target, journaled; its journal's file.
+  std::filesystem::path JournaledArchivePass() {
+    host_.ticked = {true, false, false, false};
+    const JournalStore store(scratch_ / "journal");
+    auto writer = store.BeginOnNative(target_);
+    pass_.SetObserver(writer.get());
+    ScanTarget();
+    pass_.SetObserver(nullptr);
+    writer->Finish();
+    return writer->Path().value_or(std::filesystem::path());
   }
 
   ScratchFolder scratch_;
@@ -271,13 +284,8 @@ TEST_F(PosixPassTest, AFolderMountedBelowTheTargetIsNeitherEnteredNorChanged) {
 TEST_F(PosixPassTest, AnUndoDoesNotReachIntoAVolumeMountedSinceThePass) {
   Build(target_, {"sub/", "sub/file"});
   Mark({target_ + "/sub", target_ + "/sub/file"}, 0x06);
-  host_.ticked = {true, false, false, false};
-  const JournalStore store(scratch_ / "journal");
-  auto writer = store.BeginOnNative(target_);
-  pass_.SetObserver(writer.get());
-  ScanTarget();
-  writer->Finish();
-  ASSERT_TRUE(writer->Path());
+  const std::filesystem::path journal = JournaledArchivePass();
+  ASSERT_FALSE(journal.empty());
   ASSERT_EQ(DosBits(target_ + "/sub/file"), 0x20u);
 
   // The same names on another volume, as the pass left the originals.
@@ -289,7 +297,7 @@ TEST_F(PosixPassTest, AnUndoDoesNotReachIntoAVolumeMountedSinceThePass) {
   ASSERT_EQ(setxattr(mountPoint.c_str(), "user.DOSATTRIB", "0x20", 5, 0), 0);
   SilentUndo silent;
 
-  const UndoOutcome undo = UndoJournal(*writer->Path(), *fileSystem_, silent);
+  const UndoOutcome undo = UndoJournal(journal, *fileSystem_, silent);
 
   EXPECT_EQ(undo.status, UndoStatus::kDone);
   EXPECT_EQ(DosBits(mountPoint + "/file"), 0x20u);
@@ -391,6 +399,119 @@ void ExpectChain(const std::string& root, int depth, std::uint32_t bits) {
   }
 }
 
+// A journal naming `name` in the target with the attributes and mode it had before a pass that
+// gave it `mask`, as a hostile or mistaken writer could make one.
+void WriteJournalOf(const JournalStore& store, fs::Directory& target, const std::string& targetPath,
+                    const std::string& name, fs::EntryAttributes before, std::uint32_t mask,
+                    std::optional<std::filesystem::path>& written) {
+  auto writer = store.BeginOnNative(targetPath);
+  writer->TargetOpened(target);
+  const std::vector<fs::NativeName> none;
+  const std::vector<std::uint64_t> noIds;
+  writer->BeforeWrite({none, name, noIds}, false, before, mask);
+  writer->Finish();
+  written = writer->Path();
+}
+
+TEST_F(PosixPassTest, AJournalOfAnotherUserIsRefusedAndTheFileItNamesIsUntouched) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to write a journal as another user";
+  // Root's file, as /etc/passwd would be.
+  ASSERT_TRUE(WriteFile(target_ + "/passwd", "root:x:0:0", 0644));
+  const std::string folder = scratch_ / "nobody";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(chown(folder.c_str(), fs::testing::kNobody, fs::testing::kNobody), 0);
+  ASSERT_EQ(chmod(scratch_.path().c_str(), 0755), 0);
+  auto target = fs::OpenNativeDirectory(target_).folder;
+  ASSERT_TRUE(target);
+  // Written by a process of that user, in a folder of that user's, as the tool itself would:
+  // the file "was" world-writable before a pass that took nothing away.
+  ASSERT_TRUE(fs::testing::InChildAsUser(fs::testing::kNobody, [&] {
+    std::optional<std::filesystem::path> written;
+    WriteJournalOf(JournalStore(folder), *target, target_, "passwd", {0, 0666}, 0, written);
+    return written.has_value();
+  }));
+  const std::vector<std::filesystem::path> journals = JournalStore(folder).Journals();
+  ASSERT_EQ(journals.size(), 1u);
+  const std::string journal = journals.front();
+  SilentUndo silent;
+
+  const UndoOutcome undo = UndoJournal(journal, *fileSystem_, silent);
+
+  EXPECT_EQ(undo.status, UndoStatus::kNotYours);
+  EXPECT_EQ(undo.journalProblem, fs::OwnFileProblem::kFolderNotYours);
+  EXPECT_EQ(fs::testing::ModeOf(target_ + "/passwd"), 0644u);
+  // Moved into a folder of root's own, the file is still someone else's.
+  const std::string mine = scratch_ / "20260101T000000Z-0001.lmvj";
+  ASSERT_EQ(rename(journal.c_str(), mine.c_str()), 0);
+  EXPECT_EQ(UndoJournal(mine, *fileSystem_, silent).journalProblem,
+            fs::OwnFileProblem::kNotYours);
+  EXPECT_EQ(fs::testing::ModeOf(target_ + "/passwd"), 0644u);
+}
+
+TEST_F(PosixPassTest, AnUndoGivesBackNoWriteBitThatAPassCouldNotHaveTaken) {
+  ASSERT_TRUE(WriteFile(target_ + "/cleared", "data", 0644));
+  ASSERT_TRUE(WriteFile(target_ + "/set", "data", 0644));
+  ASSERT_TRUE(WriteFile(target_ + "/setuid", "data", 0644));
+  auto target = fs::OpenNativeDirectory(target_).folder;
+  ASSERT_TRUE(target);
+  const JournalStore store(scratch_ / "journal");
+  std::optional<std::filesystem::path> cleared, set, setuid;
+  // A pass that cleared Read-Only only adds write bits; one that set it leaves none; and the
+  // other bits of the mode are no pass's to change.
+  WriteJournalOf(store, *target, target_, "cleared", {0, 0666}, 0, cleared);
+  WriteJournalOf(store, *target, target_, "set", {0, 0666}, fs::attr::kReadOnly, set);
+  WriteJournalOf(store, *target, target_, "setuid", {0, 04644}, 0, setuid);
+  ASSERT_TRUE(cleared && set && setuid);
+  SilentUndo silent;
+
+  for (const auto& journal : {*cleared, *set, *setuid}) {
+    const UndoOutcome undo = UndoJournal(journal, *fileSystem_, silent);
+    EXPECT_EQ(undo.status, UndoStatus::kDone) << journal;
+    EXPECT_EQ(undo.restored, 0u) << journal;
+    EXPECT_EQ(undo.changedSince, 1u) << journal;
+  }
+  EXPECT_EQ(fs::testing::ModeOf(target_ + "/cleared"), 0644u);
+  EXPECT_EQ(fs::testing::ModeOf(target_ + "/set"), 0644u);
+  EXPECT_EQ(fs::testing::ModeOf(target_ + "/setuid"), 0644u);
+}
+
+TEST_F(PosixPassTest, AnUndoGoesOnlyIntoTheVeryFolderThePassWalked) {
+  Build(target_, {"file"});
+  Mark({target_ + "/file"}, 0x06);
+  const std::filesystem::path journal = JournaledArchivePass();
+  ASSERT_FALSE(journal.empty());
+  // Another folder with the same name in it, as the pass left the original.
+  const std::string other = scratch_ / "other";
+  ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
+  Build(other, {"file"});
+  Mark({other + "/file"}, 0x20);
+  const std::string moved = scratch_ / "T.moved";
+  ASSERT_EQ(rename(target_.c_str(), moved.c_str()), 0);
+  ASSERT_EQ(symlink(other.c_str(), target_.c_str()), 0);
+  SilentUndo silent;
+
+  EXPECT_EQ(UndoJournal(journal, *fileSystem_, silent).status, UndoStatus::kTargetIsALink);
+  ASSERT_EQ(unlink(target_.c_str()), 0);
+  ASSERT_EQ(rename(other.c_str(), target_.c_str()), 0);
+  EXPECT_EQ(UndoJournal(journal, *fileSystem_, silent).status, UndoStatus::kTargetReplaced);
+  EXPECT_EQ(DosBits(target_ + "/file"), 0x20u);
+  ASSERT_EQ(rename(target_.c_str(), other.c_str()), 0);
+  ASSERT_EQ(rename(moved.c_str(), target_.c_str()), 0);
+  {
+    const TmpfsOn tmpfs(target_);
+    if (!tmpfs.Mounted()) GTEST_SKIP() << tmpfs.Problem();
+    Build(target_, {"file"});
+    Mark({target_ + "/file"}, 0x20);
+    EXPECT_EQ(UndoJournal(journal, *fileSystem_, silent).status, UndoStatus::kTargetReplaced);
+    EXPECT_EQ(DosBits(target_ + "/file"), 0x20u);
+  }
+  // The very folder, once it is back, is undone.
+  const UndoOutcome undo = UndoJournal(journal, *fileSystem_, silent);
+  EXPECT_EQ(undo.status, UndoStatus::kDone);
+  EXPECT_EQ(undo.restored, 1u);
+  EXPECT_EQ(DosBits(target_ + "/file"), 0x06u);
+}
+
 TEST_F(PosixPassTest, TenThousandLevelsWithFewDescriptorsAreAllChanged) {
   constexpr int kDepth = 10000;
   // On a disk that discards freed blocks, removing ten thousand folders takes most of a
@@ -428,9 +549,9 @@ TEST_F(PosixPassTest, TenThousandLevelsAreJournaledAndUndoneWhole) {
   ASSERT_TRUE(writer->Path());
   ExpectChain(root, kDepth, 0x02);
 
-  const auto bytes = ReadWholeFile(*writer->Path());
-  ASSERT_TRUE(bytes);
-  const JournalReadResult read = DecodeJournal(*bytes);
+  const fs::OwnFileRead file = ReadJournalFile(*writer->Path());
+  ASSERT_EQ(file.problem, fs::OwnFileProblem::kNone);
+  const JournalReadResult read = DecodeJournal(file.bytes);
   ASSERT_TRUE(read.contents);
   EXPECT_EQ(read.contents->records.size(), 2u * kDepth);
   // The target and every folder but the deepest, which is empty: each once.
@@ -444,7 +565,7 @@ TEST_F(PosixPassTest, TenThousandLevelsAreJournaledAndUndoneWhole) {
 }
 
 // The same small tree and two passes on a mounted file system: Hidden, System and Archive set,
-// then everything cleared.
+// then everything cleared, journaled; its undo gives every entry the three bits back.
 void ExpectPassesOn(const std::string& mountPoint) {
   const std::string root = mountPoint + "/pass";
   ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
@@ -456,14 +577,30 @@ void ExpectPassesOn(const std::string& mountPoint) {
   RecordingHost host(log);
   std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
   AttributePass pass(*fileSystem, host);
+  const ScratchFolder journals;
+  const JournalStore store(journals / "journal");
+  std::optional<std::filesystem::path> journal;
 
   for (const std::uint32_t mask : {0x26u, 0x00u}) {
     for (const Attribute box : kAttributes) host.ticked[BoxIndex(box)] = (mask & BitOf(box)) != 0;
+    std::unique_ptr<JournalWriter> writer = mask == 0 ? store.BeginOnNative(root) : nullptr;
+    pass.SetObserver(writer.get());
     std::int32_t count = 0;
     pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "X:\\pass", count);
+    pass.SetObserver(nullptr);
+    if (writer) {
+      writer->Finish();
+      journal = writer->Path();
+    }
     EXPECT_EQ(count, 3);
     for (const std::string& path : all) EXPECT_EQ(DosBits(path), mask) << path;
   }
+  ASSERT_TRUE(journal);
+  SilentUndo silent;
+  const UndoOutcome undo = UndoJournal(*journal, *fileSystem, silent);
+  EXPECT_EQ(undo.status, UndoStatus::kDone);
+  EXPECT_EQ(undo.restored, all.size());
+  for (const std::string& path : all) EXPECT_EQ(DosBits(path), 0x26u) << path;
 }
 
 TEST_F(PosixPassTest, NtfsImageUnderNtfs3g) {
@@ -471,6 +608,38 @@ TEST_F(PosixPassTest, NtfsImageUnderNtfs3g) {
   if (image.ToolsMissing()) GTEST_SKIP() << image.Problem();
   ASSERT_TRUE(image.Mounted()) << image.Problem();
   ExpectPassesOn(image.MountPoint());
+}
+
+// The SMB server resolves links on its side, so the client sees none; one that leads out of the
+// share the server refuses to follow (it allows no wide links), and what it leads to stays.
+TEST(KernelAttributes, WhatLinksOnAnSmbServerLeadOutToIsLeftAsItWas) {
+  const std::optional<fs::testing::SmbShare> share = fs::testing::SmbShareInVm();
+  if (!share) GTEST_SKIP() << "needs run-in-vm --cifs";
+  ASSERT_FALSE(share->mountPoint.empty()) << "no SMB client mount";
+  const ScratchFolder target(share->mountPoint);
+  const ScratchFolder outside(share->exported.substr(0, share->exported.rfind('/')));
+  ASSERT_FALSE(target.path().empty() || outside.path().empty());
+  const std::string onServer = share->exported + target.path().substr(share->mountPoint.size());
+  Build(target.path(), {"report.doc", "sub/"});
+  Build(outside.path(), {"secret", "folder/", "folder/inside"});
+  const std::vector<std::string> kept = {outside / "secret", outside / "folder",
+                                         outside / "folder/inside"};
+  for (const std::string& path : {target / "report.doc", target / "sub", kept[0], kept[1], kept[2]}) {
+    ASSERT_TRUE(SetDosBits(path, 0x06)) << path;
+  }
+  ASSERT_EQ(symlink((outside / "secret").c_str(), (onServer + "/secret").c_str()), 0);
+  ASSERT_EQ(symlink((outside / "folder").c_str(), (onServer + "/folder").c_str()), 0);
+  std::vector<std::string> log;
+  RecordingHost host(log);
+  std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
+  AttributePass pass(*fileSystem, host);
+  std::int32_t count = 0;
+
+  pass.ScanOpenFolder(fs::OpenNativeDirectory(target.path()).folder, "X:\\T", count);
+
+  EXPECT_EQ(DosBits(target / "report.doc"), 0u);
+  EXPECT_EQ(DosBits(target / "sub"), 0u);
+  for (const std::string& path : kept) EXPECT_EQ(DosBits(path), 0x06u) << path;
 }
 
 TEST(KernelAttributes, PassesOnEveryMountedFileSystem) {

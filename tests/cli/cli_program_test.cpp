@@ -80,6 +80,26 @@ TEST_F(CliProgramTest, ExitStatusesSayWhatHappened) {
   EXPECT_EQ(again.out, "");
 }
 
+TEST_F(CliProgramTest, TheRootOfTheSystemVolumeIsRefusedWithoutForce) {
+#ifdef _WIN32
+  const std::string root = "C:\\";
+#else
+  const std::string root = "/";
+#endif
+  const CliRun run = scratch_.Cli("-q -n " + root);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("root of the system volume"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--force"), std::string::npos) << run.err;
+  EXPECT_NE(scratch_.Cli("--help").out.find("--force"), std::string::npos);
+  EXPECT_EQ(scratch_.Cli("--undo --force").status, 2) << "--force is for a pass";
+}
+
+TEST_F(CliProgramTest, AnUndoOfAFolderIsRefused) {
+  const CliRun run = scratch_.Cli("--undo " + Scratch::Quote(target_));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+}
+
 TEST_F(CliProgramTest, ADryRunListsWhatWouldChangeAndChangesNothing) {
   Give(target_ / "a.txt", attr::kHidden | attr::kSystem);
   Give(target_ / "sub", attr::kHidden);
@@ -195,6 +215,7 @@ TEST_F(CliDecoyTest, TheCheckAloneNamesThemAndChangesNothing) {
   EXPECT_EQ(clean.status, 0) << clean.err;
   EXPECT_EQ(clean.out, "nothing looks like the virus left it\n");
   EXPECT_EQ(scratch_.Cli("--check-decoys -H " + Scratch::Quote(target_)).status, 2);
+  EXPECT_EQ(scratch_.Cli("--check-decoys --force " + Scratch::Quote(target_)).status, 2);
   EXPECT_EQ(scratch_.Cli("--check-decoys " + Scratch::Quote(scratch_.Root() / "missing")).status, 2);
 }
 

@@ -58,7 +58,8 @@ class Scratch {
   }
 
   // `arguments` as a shell would take them; paths are quoted with Quote(). Off Windows,
-  // `launcher` goes before the program: a command that runs the rest of the line.
+  // `launcher` goes before the program: a command that runs the rest of the line (a time or
+  // memory limit, a mount namespace of its own).
   CliRun Cli(const std::string& arguments, [[maybe_unused]] const std::string& launcher = "") const {
     // Files of their own for every run: under Wine the first program to use COM starts Wine's
     // own services, which keep the redirected files of that run open.
@@ -75,8 +76,8 @@ class Scratch {
                                 " 2>" + Quote(err) + "\"";
     run.status = std::system(command.c_str());
 #else
-    const std::string command = launcher + Quote(LUMAVEIL_CLI) + " " + arguments + " >" + Quote(out) +
-                                " 2>" + Quote(err);
+    const std::string command = launcher + Quote(LUMAVEIL_CLI) + " " + arguments + " >" +
+                                Quote(out) + " 2>" + Quote(err);
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif

@@ -149,6 +149,87 @@ TEST_F(PosixCliProgramTest, OnAStickOfItsOwnNamesTheProgramOnTheDriveAndTheAutor
                          "/AutoRun.inf: starts a program whenever the drive is opened\n");
 }
 
+TEST_F(PosixCliProgramTest, WhatIsNotAJournalIsRefusedWithoutHangingOrCrashing) {
+  const std::string fifo = (scratch_.Root() / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Should the program wait or read without end, the limits end it, and the test fails. (The
+  // address sanitizer reserves more address space than any cap would leave it.)
+#ifdef __SANITIZE_ADDRESS__
+  const std::string limits = "timeout -s KILL 30 ";
+#else
+  const std::string limits = "timeout -s KILL 30 prlimit --as=2000000000 ";
+#endif
+  for (const std::string& what : {fifo, std::string("/dev/zero"), target_}) {
+    const CliRun run = scratch_.Cli("--undo " + Scratch::Quote(what), limits);
+    EXPECT_EQ(run.status, 2) << what << ": " << run.err;
+    EXPECT_NE(run.err.find("refusing to undo from"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(PosixCliProgramTest, AJournalOfAnotherUserIsRefusedAndItsFileKeepsItsMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give the journal to another user";
+  // Root's file: the journal records it world-writable before the pass.
+  MakeFile("passwd", 0666);
+  ASSERT_EQ(scratch_.Cli("-R -q " + Scratch::Quote(target_)).status, 0);
+  ASSERT_EQ(ModeOf(target_ + "/passwd"), 0444u);
+  const std::filesystem::path journals = scratch_.JournalFolder();
+  const std::filesystem::path journal = std::filesystem::directory_iterator(journals)->path();
+  for (const std::filesystem::path& path : {journals, journal}) {
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  }
+
+  const CliRun undo = scratch_.Cli("--undo");
+
+  EXPECT_EQ(undo.status, 2);
+  EXPECT_NE(undo.err.find("belongs to another user"), std::string::npos) << undo.err;
+  EXPECT_EQ(ModeOf(target_ + "/passwd"), 0444u);
+}
+
+TEST_F(PosixCliProgramTest, APassThroughALinkTheUserChoseIsUndone) {
+  MakeFile("a", 0644);
+  const std::string link = (scratch_.Root() / "link").string();
+  ASSERT_EQ(symlink(target_.c_str(), link.c_str()), 0);
+  ASSERT_EQ(scratch_.Cli("-R -q " + Scratch::Quote(link)).status, 0);
+  ASSERT_EQ(ModeOf(target_ + "/a"), 0444u);
+
+  const CliRun undo = scratch_.Cli("--undo");
+
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_EQ(ModeOf(target_ + "/a"), 0644u);
+}
+
+TEST_F(PosixCliProgramTest, AnUndoRefusesATargetReplacedByALink) {
+  MakeFile("a", 0644);
+  ASSERT_EQ(scratch_.Cli("-H -q " + Scratch::Quote(target_)).status, 0);
+  const std::string moved = target_ + ".moved", other = (scratch_.Root() / "other").string();
+  ASSERT_EQ(rename(target_.c_str(), moved.c_str()), 0);
+  std::filesystem::create_directories(other);
+  ASSERT_EQ(symlink(other.c_str(), target_.c_str()), 0);
+
+  const CliRun undo = scratch_.Cli("--undo");
+
+  EXPECT_EQ(undo.status, 2);
+  EXPECT_NE(undo.err.find(target_ + ": it is a link now"), std::string::npos) << undo.err;
+}
+
+TEST_F(PosixCliProgramTest, APassWhoseJournalFolderIsALinkSaysItCannotBeUndone) {
+  const std::filesystem::path elsewhere = scratch_.Root() / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(elsewhere / "20200101T000000Z-0001.lmvj") << "someone's";
+  std::filesystem::create_directories(scratch_.JournalFolder().parent_path());
+  std::filesystem::create_directory_symlink(elsewhere, scratch_.JournalFolder());
+  MakeFile("a", 0644);
+
+  const CliRun run = scratch_.Cli("-H " + Scratch::Quote(target_));
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("the journal could not be kept: this pass on"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 // A medium that dies while a folder is read: the listing stops with EIO part way, or at once.
 // What was listed before still gets the attributes; the folder is named with the reason, and
 // the pass does not end as if it had reached everything.
@@ -186,7 +267,7 @@ TEST_F(PosixCliProgramTest, ATargetWhoseListingFailsAtOnceIsNamedAndEndsWithStat
   EXPECT_NE(run.err.find("cannot list " + mount.MountPoint() + "/: input/output error"),
             std::string::npos)
       << run.err;
-  EXPECT_NE(run.out.find("1 folders could not be listed"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("; 1 folder could not be listed; "), std::string::npos) << run.out;
 }
 
 }  // namespace

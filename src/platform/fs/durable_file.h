@@ -20,6 +20,8 @@ class DurableFile {
   // (where given) true when that is because another DurableFile has it open.
   static std::unique_ptr<DurableFile> OpenExisting(const std::filesystem::path& path,
                                                    bool* busy = nullptr);
+  // Removes the file at `path` unless a DurableFile has it open; false when it stays.
+  static bool RemoveUnlessOpen(const std::filesystem::path& path);
   ~DurableFile();
   DurableFile(const DurableFile&) = delete;
   DurableFile& operator=(const DurableFile&) = delete;
@@ -31,6 +33,8 @@ class DurableFile {
   // Waits until what was written is on the disk. Space reserved ahead (a file may hold up to a
   // few MiB of zeros after its last piece until then) is given back.
   bool Sync();
+  // Whether the file still has a name: false once it was removed while open.
+  bool StillLinked() const;
 
  private:
   struct State;

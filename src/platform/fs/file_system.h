@@ -94,6 +94,8 @@ enum class Failure {
   kOutOfHandles,  // the process holds too many open handles
   kBadName,       // not a plain name of one entry ("", ".", "..", a separator)
   kReplaced,      // the name now leads to another entry than the one that was read
+  kNotAFile,      // a file was asked for, and the name is a folder, a device or a FIFO
+  kTooLarge,      // a file larger than the caller would read
   kOther,
 };
 
@@ -135,16 +137,24 @@ struct AttributeTarget {
 // one is asked for.
 bool AlreadyMatches(const EntryAttributes& current, const AttributeTarget& target);
 
+// The attribute word a set call sends for an entry that has `current` (Windows, and an SMB
+// client mount, which passes the word to the server): the settable bits come from `mask`, every
+// other bit the entry has stays. When that leaves no bit, NORMAL is sent, because an empty word
+// means "leave the attributes as they are".
+std::uint32_t AttributesToWrite(std::uint32_t current, std::uint32_t mask);
+
 // Called once a write is known to be needed, before anything is written; false holds it back.
 // Exceptions from the hook pass through, with nothing written.
 using BeforeWrite = std::function<bool(const EntryAttributes& before)>;
 
-// What makes a folder the one it is, whatever it is called: the device and inode on POSIX, the
-// volume serial number and file id on Windows. A folder renamed into another's place has
+// What makes a folder the one it is, whatever it is called: the device, inode and mount on POSIX
+// (a bind mount of the same folder is another way in, and leads elsewhere below), the volume
+// serial number and file id on Windows (`mount` 0). A folder renamed into another's place has
 // another identity.
 struct FolderIdentity {
   std::uint64_t volume = 0;
   std::uint64_t file = 0;
+  std::uint64_t mount = 0;
   bool operator==(const FolderIdentity&) const = default;
 };
 
@@ -152,6 +162,12 @@ struct FolderIdentity {
 // part way keeps what it read before, and says why it stopped.
 struct Listing {
   std::vector<DirEntry> entries;
+  Error error;
+};
+
+// A regular file's whole content, or why it could not be read.
+struct FileContent {
+  std::string bytes;  // empty when `error` failed
   Error error;
 };
 
@@ -179,10 +195,10 @@ class Directory {
                                            const BeforeWrite& beforeWrite) = 0;
   // Which folder this handle holds; nullopt when that cannot be asked.
   virtual std::optional<FolderIdentity> Identity() = 0;
-  // The whole content of the regular file `name`, when it holds at most `limit` bytes; nullopt
-  // when it is missing, a link (never followed), not a regular file, unreadable or larger.
+  // The whole content of the regular file `name`, when it holds at most `limit` bytes; it fails
+  // when the name is missing, a link (never followed), not a regular file, unreadable or larger.
   // Nothing about the file is changed.
-  virtual std::optional<std::string> ReadFile(const NativeName& name, std::size_t limit) = 0;
+  virtual FileContent ReadFile(const NativeName& name, std::size_t limit) = 0;
 };
 
 // Browsing by drive-form path, for the folder tree and the folder picker.

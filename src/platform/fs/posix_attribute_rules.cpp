@@ -35,11 +35,6 @@ std::uint32_t NtfsReported(std::uint32_t raw, bool folder) {
   return AsReported(raw);
 }
 
-std::uint32_t CifsValueToWrite(std::uint32_t mask, bool folder) {
-  std::uint32_t value = (mask & attr::kSettable) | (folder ? attr::kDirectory : 0);
-  return value == 0 ? attr::kNormal : value;
-}
-
 std::uint32_t DosAttribToStore(std::optional<std::uint32_t> stored, std::uint32_t mask,
                                bool folder) {
   const std::uint32_t kept =

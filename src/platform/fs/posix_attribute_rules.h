@@ -30,9 +30,6 @@ bool NtfsWouldRetype(std::uint32_t value, long long size, std::string_view head)
 // ntfs3 marks a folder with its index flag 0x10000000 where Windows reports 0x10.
 std::uint32_t NtfsReported(std::uint32_t raw, bool folder);
 
-// user.cifs.dosattrib: the server reads 0 as "no change", so clearing everything sends NORMAL.
-std::uint32_t CifsValueToWrite(std::uint32_t mask, bool folder);
-
 // user.DOSATTRIB: the settable bits replaced and other stored bits kept; a folder carries 0x10
 // as Samba writes it.
 std::uint32_t DosAttribToStore(std::optional<std::uint32_t> stored, std::uint32_t mask,

@@ -115,34 +115,35 @@ class PosixDirectory final : public Directory {
     return change;
   }
 
-  std::optional<std::string> ReadFile(const NativeName& name, std::size_t limit) override {
-    if (!IsPlainName(name)) return std::nullopt;
+  FileContent ReadFile(const NativeName& name, std::size_t limit) override {
+    if (!IsPlainName(name)) return {{}, {Failure::kBadName, 0}};
     // Non-blocking, so that a FIFO put in the file's place cannot hold the open.
     UniqueFd file(openat(fd_.get(), name.c_str(),
                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file) return {{}, errno == ELOOP ? Error{Failure::kLink, 0} : SystemError(errno)};
     struct stat st {};
-    if (!file || fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::uint64_t>(st.st_size) > limit) {
-      return std::nullopt;
-    }
+    if (fstat(file.get(), &st) != 0) return {{}, SystemError(errno)};
+    if (!S_ISREG(st.st_mode)) return {{}, {Failure::kNotAFile, 0}};
+    if (static_cast<std::uint64_t>(st.st_size) > limit) return {{}, {Failure::kTooLarge, 0}};
     // Read one byte past the limit, so a file that grew since fstat is still refused.
-    std::string content(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    FileContent content{std::string(static_cast<std::size_t>(st.st_size) + 1, '\0'), {}};
     std::size_t got = 0;
-    while (got < content.size()) {
-      const ssize_t n = read(file.get(), content.data() + got, content.size() - got);
+    while (got < content.bytes.size()) {
+      const ssize_t n = read(file.get(), content.bytes.data() + got, content.bytes.size() - got);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return std::nullopt;
+      if (n < 0) return {{}, SystemError(errno)};
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
     }
-    if (got > limit) return std::nullopt;
-    content.resize(got);
+    if (got > limit) return {{}, {Failure::kTooLarge, 0}};
+    content.bytes.resize(got);
     return content;
   }
 
   std::optional<FolderIdentity> Identity() override {
     if (st_.st_ino == 0) return std::nullopt;
-    return FolderIdentity{static_cast<std::uint64_t>(st_.st_dev), st_.st_ino};
+    return FolderIdentity{static_cast<std::uint64_t>(st_.st_dev), st_.st_ino,
+                          mountId_.value_or(0)};
   }
 
  private:
@@ -213,7 +214,7 @@ class PosixDirectory final : public Directory {
 
 // A path longer than PATH_MAX cannot be opened in one call; walk it a component at a time,
 // following links on the way as open() would.
-UniqueFd OpenLongPath(const std::string& path) {
+UniqueFd OpenLongPath(const std::string& path, int lastFlags) {
   UniqueFd current(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   std::size_t pos = 0;
   while (current && pos < path.size()) {
@@ -221,8 +222,9 @@ UniqueFd OpenLongPath(const std::string& path) {
     if (end == std::string::npos) end = path.size();
     if (end > pos) {
       std::string component = path.substr(pos, end - pos);
+      const bool lastComponent = path.find_first_not_of('/', end) == std::string::npos;
       current = UniqueFd(openat(current.get(), component.c_str(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC | (lastComponent ? lastFlags : 0)));
     }
     pos = end + 1;
   }
@@ -231,14 +233,15 @@ UniqueFd OpenLongPath(const std::string& path) {
 
 }  // namespace
 
-OpenedDirectory OpenNativeDirectory(const std::string& nativePath) {
+OpenedDirectory OpenNativeDirectory(const std::string& nativePath, LastLink last) {
   // An empty path names nothing, as open() says of it.
   if (nativePath.empty()) return {nullptr, SystemError(ENOENT)};
   if (nativePath.front() != '/' || nativePath.find('\0') != std::string::npos) {
     return {nullptr, {Failure::kBadName, 0}};
   }
-  UniqueFd fd(open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd && errno == ENAMETOOLONG) fd = OpenLongPath(nativePath);
+  const int lastFlags = last == LastLink::kRefuse ? O_NOFOLLOW : 0;
+  UniqueFd fd(open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | lastFlags));
+  if (!fd && errno == ENAMETOOLONG) fd = OpenLongPath(nativePath, lastFlags);
   if (!fd) return {nullptr, SystemError(errno)};
   const std::optional<std::uint64_t> mountId = MountIdOf(fd.get());
   return {std::make_unique<PosixDirectory>(std::move(fd), mountId,

@@ -118,17 +118,19 @@ bool NtfsWrite(const Entry& entry, const AttributeReading& reading, std::uint32_
 
 // --- SMB client mounts ------------------------------------------------------------------------
 
+// Reading gives the server's whole attribute word, and writing sends one: whatever the server
+// keeps besides the settable bits (directory, sparse, compressed, ...) goes back as it was read.
 std::optional<AttributeReading> CifsRead(const Entry& entry) {
-  auto value = GetU32(entry, kCifsAttribName);
-  if (!value) return std::nullopt;
   AttributeReading reading;
-  reading.reported = AsReported(*value);
+  reading.raw = GetU32(entry, kCifsAttribName);
+  if (!reading.raw) return std::nullopt;
+  reading.reported = AsReported(*reading.raw);
   return reading;
 }
 
-bool CifsWrite(const Entry& entry, std::uint32_t mask) {
+bool CifsWrite(const Entry& entry, const AttributeReading& reading, std::uint32_t mask) {
   if (entry.IsSpecial()) return false;
-  return SetU32(entry, kCifsAttribName, CifsValueToWrite(mask, entry.IsFolder()));
+  return SetU32(entry, kCifsAttribName, AttributesToWrite(*reading.raw, mask));
 }
 
 // --- user.DOSATTRIB plus the mode -------------------------------------------------------------
@@ -176,19 +178,19 @@ mode_t ProcessUmask() {
   return umask;
 }
 
-bool SetDosAttrib(const Entry& entry, const std::string& value) {
-  return SetEntryXattr(entry, kDosAttribName, value.data(), value.size()) == 0;
+bool SetDosAttrib(int pinned, const std::string& value) {
+  return SetPinnedXattr(pinned, kDosAttribName, value.data(), value.size()) == 0;
 }
 
 bool Chmod(int pinned, mode_t mode) { return ChmodPinned(pinned, mode) == 0; }
 
 // Puts back the value that was stored before a change that could not be finished.
-void RestoreDosAttrib(const Entry& entry, const std::optional<std::string>& stored) {
+void RestoreDosAttrib(int pinned, const std::optional<std::string>& stored) {
   const int failure = errno;
   if (stored) {
-    SetDosAttrib(entry, *stored);
+    SetDosAttrib(pinned, *stored);
   } else {
-    RemoveEntryXattr(entry, kDosAttribName);
+    RemovePinnedXattr(pinned, kDosAttribName);
   }
   errno = failure;
 }
@@ -196,11 +198,11 @@ void RestoreDosAttrib(const Entry& entry, const std::optional<std::string>& stor
 // Stores the value and then gives the entry (held as `pinned`) `target` as its mode, or neither:
 // a value saying Read-Only on a file anyone may still write (or the other way round) is never
 // left behind.
-bool SetDosAttribAndMode(const Entry& entry, int pinned, const std::optional<std::string>& stored,
+bool SetDosAttribAndMode(int pinned, const std::optional<std::string>& stored,
                          const std::string& value, mode_t mode, mode_t target) {
-  if (SetDosAttrib(entry, value)) {
+  if (SetDosAttrib(pinned, value)) {
     if (target == mode || Chmod(pinned, target)) return true;
-    RestoreDosAttrib(entry, stored);
+    RestoreDosAttrib(pinned, stored);
     return false;
   }
   // The kernel wants write permission for a user attribute, even from the owner: an owner
@@ -208,9 +210,9 @@ bool SetDosAttribAndMode(const Entry& entry, int pinned, const std::optional<std
   // makes no difference to the caller.
   if (errno != EACCES || (mode & S_IWUSR) != 0) return false;
   if (!Chmod(pinned, mode | S_IWUSR)) return false;
-  const bool written = SetDosAttrib(entry, value);
+  const bool written = SetDosAttrib(pinned, value);
   if (Chmod(pinned, written ? target : mode)) return written;
-  if (written) RestoreDosAttrib(entry, stored);
+  if (written) RestoreDosAttrib(pinned, stored);
   Chmod(pinned, mode);
   return false;
 }
@@ -236,12 +238,12 @@ bool DosAttribWrite(const Entry& entry, const AttributeReading& reading, std::ui
   if (!entry.IsFolder() && !modeRight) {
     target = wantReadOnly ? ModeWithoutWrite(mode) : ModeWithWriteRestored(mode, ProcessUmask());
   }
-  // The mode was worked out from the inode that was read, so it goes to that inode or nowhere,
-  // whatever the name leads to by now.
+  // The mode and the value were worked out from the inode that was read, so they go to that
+  // inode or nowhere, whatever the name leads to by now.
   const UniqueFd pinned = PinEntry(entry);
   if (!pinned) return false;
   if (valueRight) return Chmod(pinned.get(), target);
-  return SetDosAttribAndMode(entry, pinned.get(), stored, value, mode, target);
+  return SetDosAttribAndMode(pinned.get(), stored, value, mode, target);
 }
 
 }  // namespace
@@ -280,7 +282,7 @@ bool WriteAfterRead(AttributeMechanism mechanism, const Entry& entry,
   switch (mechanism) {
     case AttributeMechanism::kFatIoctl: return FatWrite(reading, mask);
     case AttributeMechanism::kNtfsXattr: return NtfsWrite(entry, reading, mask);
-    case AttributeMechanism::kCifsXattr: return CifsWrite(entry, mask);
+    case AttributeMechanism::kCifsXattr: return CifsWrite(entry, reading, mask);
     case AttributeMechanism::kDosAttribText: return DosAttribWrite(entry, reading, mask);
     case AttributeMechanism::kNone:
     case AttributeMechanism::kProbeFuse:

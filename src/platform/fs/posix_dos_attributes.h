@@ -18,7 +18,7 @@ struct AttributeReading {
   // False when a stored value could not be read for want of permission and counts as none, so
   // the bits cannot be known to be right already.
   bool complete = true;
-  std::optional<std::uint32_t> raw;    // the value as the file system keeps it (FAT, NTFS)
+  std::optional<std::uint32_t> raw;    // the value as the file system keeps it (FAT, NTFS, SMB)
   std::optional<std::string> stored;   // user.DOSATTRIB byte for byte, when there is one
   UniqueFd data;                       // FAT: the descriptor the ioctl read through
 };

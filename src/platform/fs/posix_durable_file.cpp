@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,6 +123,16 @@ std::unique_ptr<DurableFile> DurableFile::OpenExisting(const std::filesystem::pa
   return std::unique_ptr<DurableFile>(new DurableFile(std::move(state)));
 }
 
+bool DurableFile::RemoveUnlessOpen(const std::filesystem::path& path) {
+  // The lock is how a pass or an undo says it has the file, so it is taken first and held
+  // while the name goes.
+  const int fd = OpenLocked(path, 0, nullptr);
+  if (fd < 0) return false;
+  const bool removed = ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
 bool DurableFile::Append(const void* data, std::size_t size) {
   State& s = *state_;
   if (s.mapping && s.Reserve(size)) {
@@ -153,6 +164,11 @@ bool DurableFile::Sync() {
     synced = ::ftruncate(s.fd, static_cast<off_t>(s.size)) == 0 && synced;
   }
   return ::fsync(s.fd) == 0 && synced;
+}
+
+bool DurableFile::StillLinked() const {
+  struct stat st {};
+  return ::fstat(state_->fd, &st) == 0 && st.st_nlink > 0;
 }
 
 std::optional<std::filesystem::path> StateFolder() {

@@ -27,6 +27,16 @@ constexpr long kFchmodat2 = 452;
 // The path in /proc that leads to what the descriptor `fd` holds, link or not.
 std::string ProcPathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Runs `call` on the path in /proc of the inode `pinned` holds, which is never a link, so that
+// following the path reaches that inode itself. A descriptor that is held has its entry there:
+// no such entry means /proc is not mounted, and the change is refused for what it is.
+template <typename Call>
+int ThroughProc(int pinned, Call call) {
+  if (call(ProcPathOf(pinned).c_str()) == 0) return 0;
+  if (errno == ENOENT) errno = EOPNOTSUPP;
+  return -1;
+}
+
 void FillStat(const struct statx& sx, struct stat& st) {
   st = {};
   st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
@@ -95,11 +105,6 @@ int SetEntryXattr(const Entry& entry, const char* attribute, const void* value,
   return lsetxattr(PathThroughFolder(entry).c_str(), attribute, value, size, 0);
 }
 
-// Only a change that could not be finished removes a value, so the slower path serves.
-int RemoveEntryXattr(const Entry& entry, const char* attribute) {
-  return lremovexattr(PathThroughFolder(entry).c_str(), attribute);
-}
-
 UniqueFd PinEntry(const Entry& entry) {
   UniqueFd pinned(openat(entry.dirFd, entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (!pinned) return pinned;
@@ -117,7 +122,18 @@ UniqueFd PinEntry(const Entry& entry) {
 int ChmodPinned(int pinned, mode_t mode) {
   if (syscall(kFchmodat2, pinned, "", mode, AT_EMPTY_PATH) == 0) return 0;
   if (errno != ENOSYS && errno != EINVAL && errno != EPERM) return -1;
-  return chmod(ProcPathOf(pinned).c_str(), mode);
+  return ThroughProc(pinned, [mode](const char* path) { return chmod(path, mode); });
+}
+
+// fsetxattr() refuses an O_PATH descriptor too.
+int SetPinnedXattr(int pinned, const char* attribute, const void* value, std::size_t size) {
+  return ThroughProc(pinned, [&](const char* path) {
+    return setxattr(path, attribute, value, size, 0);
+  });
+}
+
+int RemovePinnedXattr(int pinned, const char* attribute) {
+  return ThroughProc(pinned, [&](const char* path) { return removexattr(path, attribute); });
 }
 
 UniqueFd OpenEntryData(const Entry& entry) {

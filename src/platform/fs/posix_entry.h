@@ -5,8 +5,9 @@
 //
 // The name may come to mean another inode between the calls (a rename in the folder, or a hard
 // link to a file elsewhere put in its place). A link or a special file put there is refused by
-// the kernel for user extended attributes; a mode is only ever changed, and data only ever
-// reopened, through a handle of the inode that was looked up (PinEntry).
+// the kernel for user extended attributes; a mode or a value of the pass's own is only ever
+// changed, and data only ever reopened, through a handle of the inode that was looked up
+// (PinEntry).
 #pragma once
 
 #include <sys/stat.h>
@@ -49,12 +50,15 @@ std::optional<Entry> OpenEntry(int dirFd, const std::string& name,
 // setxattr(2) return, with errno.
 ssize_t GetEntryXattr(const Entry& entry, const char* attribute, void* value, std::size_t size);
 int SetEntryXattr(const Entry& entry, const char* attribute, const void* value, std::size_t size);
-int RemoveEntryXattr(const Entry& entry, const char* attribute);
 // A handle (O_PATH) of the very inode the entry was looked up as, or an invalid one with errno
 // ESTALE when its name now leads to another inode, or to a link.
 UniqueFd PinEntry(const Entry& entry);
-// chmod(2) of the inode held by a PinEntry handle.
+// chmod(2), setxattr(2) and removexattr(2) of the inode held by a PinEntry handle, whatever its
+// name leads to by now. Without /proc mounted only a kernel with fchmodat2 can reach that inode,
+// and only for its mode: the other calls fail with EOPNOTSUPP rather than go by its name.
 int ChmodPinned(int pinned, mode_t mode);
+int SetPinnedXattr(int pinned, const char* attribute, const void* value, std::size_t size);
+int RemovePinnedXattr(int pinned, const char* attribute);
 // The entry opened read-only and non-blocking for an ioctl or a look at its data; an invalid
 // descriptor when it is special or no longer the inode that was looked up.
 UniqueFd OpenEntryData(const Entry& entry);

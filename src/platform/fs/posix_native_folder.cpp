@@ -26,9 +26,11 @@ std::optional<std::uint64_t> MountOf(const NativeName& path) {
 
 }  // namespace
 
-OpenedDirectory OpenNativeFolder(const NativeName& path) {
-  return OpenNativeDirectory(path);
+OpenedDirectory OpenNativeFolder(const NativeName& path, LastLink last) {
+  return OpenNativeDirectory(path, last);
 }
+
+NativeName SystemVolumeRoot() { return "/"; }
 
 NativeName VolumeRootOf(const NativeName& path) {
   // The chosen path may lead through links to the volume; the volume is where it ends.

@@ -5,11 +5,6 @@
 
 namespace lumaveil::fs {
 
-// What a set call writes over an entry that has `current`: the settable bits come from `mask`,
-// every other bit stays. When that leaves no bit, NORMAL is written, because the system reads
-// an empty attribute word as "leave the attributes as they are".
-std::uint32_t AttributesToWrite(std::uint32_t current, std::uint32_t mask);
-
 // What a read reports: NORMAL for an entry that has no bit at all.
 std::uint32_t AttributesAsRead(std::uint32_t raw);
 

@@ -86,30 +86,37 @@ class Win32Directory : public Directory {
     return change;
   }
 
-  std::optional<std::string> ReadFile(const NativeName& name, std::size_t limit) override {
+  FileContent ReadFile(const NativeName& name, std::size_t limit) override {
     UniqueHandle file = OpenInFolder(handle_.get(), name, FILE_READ_DATA | FILE_READ_ATTRIBUTES,
                                      FILE_NON_DIRECTORY_FILE);
     FILE_ATTRIBUTE_TAG_INFO tag{};
     LARGE_INTEGER size{};
     if (!file ||
-        !GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
-        KindOf(tag.FileAttributes, tag.ReparseTag) != EntryKind::File ||
-        !GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
-        static_cast<std::uint64_t>(size.QuadPart) > limit) {
-      return std::nullopt;
+        !GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag)) {
+      return {{}, LastError()};
+    }
+    const EntryKind kind = KindOf(tag.FileAttributes, tag.ReparseTag);
+    if (kind == EntryKind::Link) return {{}, {Failure::kLink, 0}};
+    if (kind != EntryKind::File) return {{}, {Failure::kNotAFile, 0}};
+    if (!GetFileSizeEx(file.get(), &size)) return {{}, LastError()};
+    if (size.QuadPart < 0 || static_cast<std::uint64_t>(size.QuadPart) > limit) {
+      return {{}, {Failure::kTooLarge, 0}};
     }
     // One byte past the limit, so a file that grew since its size was asked is still refused.
-    std::string content(static_cast<std::size_t>(size.QuadPart) + 1, '\0');
+    FileContent content{std::string(static_cast<std::size_t>(size.QuadPart) + 1, '\0'), {}};
     std::size_t got = 0;
-    while (got < content.size()) {
+    while (got < content.bytes.size()) {
       DWORD read = 0;
-      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(content.size() - got, 1 << 20));
-      if (!::ReadFile(file.get(), content.data() + got, want, &read, nullptr)) return std::nullopt;
+      const DWORD want =
+          static_cast<DWORD>(std::min<std::size_t>(content.bytes.size() - got, 1 << 20));
+      if (!::ReadFile(file.get(), content.bytes.data() + got, want, &read, nullptr)) {
+        return {{}, LastError()};
+      }
       if (read == 0) break;
       got += read;
     }
-    if (got > limit) return std::nullopt;
-    content.resize(got);
+    if (got > limit) return {{}, {Failure::kTooLarge, 0}};
+    content.bytes.resize(got);
     return content;
   }
 
@@ -153,13 +160,15 @@ class Win32Directory : public Directory {
 
 }  // namespace
 
-OpenedDirectory OpenWin32Directory(const std::wstring& extendedPath) {
+OpenedDirectory OpenWin32Directory(const std::wstring& extendedPath, LastLink last) {
+  const DWORD reparse = last == LastLink::kRefuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
   UniqueHandle handle(CreateFileW(extendedPath.c_str(), kListAccess | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | reparse,
+                                  nullptr));
   if (!handle) return {nullptr, LastError()};
-  // The chosen folder itself may be reached through a junction.
-  const Error notAFolder = NotAFolder(handle.get(), true);
+  // The chosen folder itself may be reached through a junction, unless it must be no link.
+  const Error notAFolder = NotAFolder(handle.get(), last == LastLink::kFollow);
   if (notAFolder.Failed()) return {nullptr, notAFolder};
   return {std::make_unique<Win32Directory>(std::move(handle)), {}};
 }

@@ -61,6 +61,11 @@ std::unique_ptr<DurableFile> DurableFile::OpenExisting(const std::filesystem::pa
   return std::unique_ptr<DurableFile>(new DurableFile(std::move(state)));
 }
 
+bool DurableFile::RemoveUnlessOpen(const std::filesystem::path& path) {
+  // A DurableFile's handle shares no deletion, so the file of one that is open cannot go.
+  return DeleteFileW(path.c_str()) != FALSE;
+}
+
 bool DurableFile::Append(const void* data, std::size_t size) {
   if (!WriteAllAt(state_->handle, state_->size, data, size)) return false;
   state_->size += size;
@@ -72,6 +77,12 @@ bool DurableFile::WriteAt(std::uint64_t offset, const void* data, std::size_t si
 }
 
 bool DurableFile::Sync() { return FlushFileBuffers(state_->handle) != FALSE; }
+
+bool DurableFile::StillLinked() const {
+  FILE_STANDARD_INFO info{};
+  return GetFileInformationByHandleEx(state_->handle, FileStandardInfo, &info, sizeof info) &&
+         !info.DeletePending;
+}
 
 std::optional<std::filesystem::path> StateFolder() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");

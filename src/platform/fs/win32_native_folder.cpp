@@ -8,12 +8,18 @@
 
 namespace lumaveil::fs {
 
-OpenedDirectory OpenNativeFolder(const NativeName& path) {
+OpenedDirectory OpenNativeFolder(const NativeName& path, LastLink last) {
   NoCriticalErrorDialogs quiet;
   if (!text::IsValidUtf16(path)) return {nullptr, SystemError(ERROR_INVALID_NAME)};
   const auto resolved = ResolveDrivePath(DisplayText(path));
   if (!resolved) return {nullptr, SystemError(ERROR_PATH_NOT_FOUND)};
-  return OpenWin32Directory(resolved->extended);
+  return OpenWin32Directory(resolved->extended, last);
+}
+
+NativeName SystemVolumeRoot() {
+  wchar_t windows[MAX_PATH] = L"C:\\";
+  GetSystemWindowsDirectoryW(windows, MAX_PATH);
+  return NativeName(windows, 2) + L"\\";
 }
 
 NativeName VolumeRootOf(const NativeName& path) {

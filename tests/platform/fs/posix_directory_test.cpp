@@ -252,17 +252,26 @@ TEST_F(PosixDirectoryTest, FolderSwappedForLinkChangesNothingOutside) {
 }
 
 // A file is read whole through the folder's handle; a link, a FIFO (which would block an open),
-// a folder or a file past the limit is refused rather than half-read.
+// a folder or a file past the limit is refused rather than half-read, each with its reason.
 TEST_F(PosixDirectoryTest, ReadFileReadsOnlyWholeRegularFilesAndFollowsNoLink) {
   ASSERT_EQ(symlink("file.txt", (root_ / "link to file").c_str()), 0);
   auto dir = OpenNativeDirectory(root_.path()).folder;
   ASSERT_NE(dir, nullptr);
-  EXPECT_EQ(dir->ReadFile("file.txt", 4), std::optional<std::string>("data"));
-  EXPECT_EQ(dir->ReadFile(".dotfile", 0), std::optional<std::string>(""));
-  EXPECT_FALSE(dir->ReadFile("file.txt", 3));
-  for (const char* name : {"link to file", "fifo", "folder", "missing", "../file.txt", ""}) {
-    EXPECT_FALSE(dir->ReadFile(name, 1 << 20)) << name;
+  const FileContent data = dir->ReadFile("file.txt", 4);
+  EXPECT_EQ(data.bytes, "data");
+  EXPECT_FALSE(data.error.Failed());
+  EXPECT_FALSE(dir->ReadFile(".dotfile", 0).error.Failed());
+  const std::pair<const char*, Failure> refused[] = {
+      {"link to file", Failure::kLink}, {"fifo", Failure::kNotAFile},
+      {"folder", Failure::kNotAFile},   {"missing", Failure::kNotFound},
+      {"../file.txt", Failure::kBadName}, {"", Failure::kBadName}};
+  for (const auto& [name, reason] : refused) {
+    const FileContent content = dir->ReadFile(name, 1 << 20);
+    EXPECT_EQ(content.error.reason, reason) << name;
+    EXPECT_EQ(content.bytes, "") << name;
   }
+  EXPECT_EQ(dir->ReadFile("file.txt", 3).error.reason, Failure::kTooLarge);
+  EXPECT_EQ(dir->ReadFile("file.txt", 3).bytes, "");
 }
 
 TEST(VolumeRootOf, IsTheMountPointAboveThePathThroughItsLinks) {

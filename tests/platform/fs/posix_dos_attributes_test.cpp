@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
@@ -23,6 +25,7 @@ using testing::AttributesOf;
 using testing::SetAttributes;
 using testing::CanOpenForWriting;
 using testing::DosAttribValue;
+using testing::InChild;
 using testing::InChildAsUser;
 using testing::InUnprivilegedChild;
 using testing::kNobody;
@@ -152,8 +155,6 @@ TEST(AttributeRules, NtfsKeepsEveryBitThatIsNotSettable) {
   EXPECT_EQ(NtfsValueToWrite(0x80, 0x80), 0u);
   EXPECT_EQ(NtfsReported(0x10000022, true), 0x32u);
   EXPECT_EQ(NtfsReported(0, false), 0x80u);
-  // The SMB server reads 0 as "no change".
-  EXPECT_EQ(CifsValueToWrite(0, false), 0x80u);
 }
 
 TEST(AttributeRules, Ntfs3gRetypesFilesWithSystemByTheirSizeOrSignature) {
@@ -472,10 +473,13 @@ TEST_P(DosAttribOnDisk, LinksAndSpecialFilesAreNotTouched) {
 }
 
 // A racer puts a hard link to another file in the entry's place between the read and the
-// write: the mode worked out from the first file must not land on the second.
+// write: neither the mode nor the value worked out from the first file may land on the second.
 TEST_P(DosAttribOnDisk, TheModeGoesOnlyToTheFileThatWasRead) {
   ASSERT_TRUE(WriteFile(Path("read-only"), "r", 0444));
   ASSERT_TRUE(WriteFile(Path("victim"), "v", 0400));
+  const std::string victimValue = "0x4\0"s;
+  ASSERT_EQ(lsetxattr(Path("victim").c_str(), kDosAttribName, victimValue.data(),
+                      victimValue.size(), 0), 0);
   const auto swap = [&](const EntryAttributes&) {
     EXPECT_EQ(link(Path("victim").c_str(), Path("swap").c_str()), 0);
     EXPECT_EQ(rename(Path("swap").c_str(), Path("read-only").c_str()), 0);
@@ -487,7 +491,52 @@ TEST_P(DosAttribOnDisk, TheModeGoesOnlyToTheFileThatWasRead) {
   EXPECT_EQ(change.result, AttributeChange::Result::kFailed);
   EXPECT_EQ(change.error.reason, Failure::kReplaced);
   EXPECT_EQ(ModeOf(Path("victim")), 0400u);
-  EXPECT_EQ(DosAttribValue(Path("victim")), std::nullopt);
+  EXPECT_EQ(DosAttribValue(Path("victim")), victimValue);
+}
+
+// The same swap once the entry is pinned: the value, its removal and the mode all reach the
+// pinned file, which keeps a second name here to be looked at, and nothing reaches the other.
+TEST_P(DosAttribOnDisk, WhatGoesThroughThePinReachesOnlyThePinnedFile) {
+  ASSERT_TRUE(WriteFile(Path("victim"), "v", 0400));
+  const std::string victimValue = "0x4\0"s;
+  ASSERT_EQ(lsetxattr(Path("victim").c_str(), kDosAttribName, victimValue.data(),
+                      victimValue.size(), 0), 0);
+  ASSERT_EQ(link(Path("file").c_str(), Path("kept").c_str()), 0);
+  const UniqueFd folder(open(folder_->path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const auto entry = OpenEntry(folder.get(), "file");
+  ASSERT_TRUE(entry);
+  const UniqueFd pinned = PinEntry(*entry);
+  ASSERT_TRUE(pinned);
+  ASSERT_EQ(link(Path("victim").c_str(), Path("swap").c_str()), 0);
+  ASSERT_EQ(rename(Path("swap").c_str(), Path("file").c_str()), 0);
+
+  EXPECT_EQ(SetPinnedXattr(pinned.get(), kDosAttribName, "0x1", 4), 0);
+  EXPECT_EQ(DosAttribValue(Path("kept")), "0x1\0"s);
+  EXPECT_EQ(RemovePinnedXattr(pinned.get(), kDosAttribName), 0);
+  EXPECT_EQ(DosAttribValue(Path("kept")), std::nullopt);
+  EXPECT_EQ(ChmodPinned(pinned.get(), 0444), 0);
+  EXPECT_EQ(ModeOf(Path("kept")), 0444u);
+  EXPECT_EQ(DosAttribValue(Path("victim")), victimValue);
+  EXPECT_EQ(ModeOf(Path("victim")), 0400u);
+}
+
+// Without /proc a pinned inode's value cannot be reached but by its name, which may lead
+// elsewhere by now: the change is refused for that reason and nothing is written.
+TEST_P(DosAttribOnDisk, WithoutProcTheValueIsNotWrittenByName) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to take /proc away in a mount namespace";
+  const auto withoutProc = [] {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           umount2("/proc", MNT_DETACH) == 0;
+  };
+  EXPECT_TRUE(InChild(withoutProc, [&] {
+    const AttributeChange change =
+        dir_->ChangeAttributes("file", {attr::kHidden, std::nullopt}, nullptr);
+    return change.result == AttributeChange::Result::kFailed &&
+           change.error.code == EOPNOTSUPP;
+  }));
+  EXPECT_EQ(DosAttribValue(Path("file")), std::nullopt);
+  EXPECT_EQ(ModeOf(Path("file")), 0644u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, DosAttribOnDisk,

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,7 @@
 
 #include "platform/fs/attributes_of.h"
 #include "platform/fs/file_system.h"
+#include "platform/fs/mountinfo.h"
 
 namespace lumaveil::fs::testing {
 
@@ -176,6 +178,32 @@ inline bool InChildAsUser(uid_t uid, const std::function<bool()>& check) {
   return InChild(
       [uid] { return setgroups(0, nullptr) == 0 && setgid(uid) == 0 && setuid(uid) == 0; },
       check);
+}
+
+// The cached pages and inodes go (as root), so what is read back comes from the disk, or from
+// the server.
+inline void DropCaches() {
+  sync();
+  if (std::FILE* f = std::fopen("/proc/sys/vm/drop_caches", "w")) {
+    std::fputs("3", f);
+    std::fclose(f);
+  }
+}
+
+// The share that run-in-vm --cifs serves and mounts: the client's mount point (empty when none
+// is mounted) and the shared folder on the server's own disk; nullopt outside such a VM.
+struct SmbShare {
+  std::string mountPoint;
+  std::string exported;
+};
+inline std::optional<SmbShare> SmbShareInVm() {
+  const char* exported = std::getenv("VMTEST_SMB_EXPORT");
+  if (!exported) return std::nullopt;
+  SmbShare share{"", exported};
+  for (const MountEntry& entry : ParseMountInfo(ReadMountInfo())) {
+    if (entry.fsType == "cifs") share.mountPoint = entry.mountPoint;
+  }
+  return share;
 }
 
 inline bool CanOpenForWriting(const std::string& path) {

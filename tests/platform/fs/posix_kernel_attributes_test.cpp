@@ -1,5 +1,6 @@
-// The kernel's own vfat, exFAT and ntfs3 drivers, run inside the test VM (tests/vmtest), which
-// mounts fresh images and names their mount points in VMTEST_MOUNTS. Elsewhere these skip.
+// The kernel's own vfat, exFAT and ntfs3 drivers and its SMB client, run inside the test VM
+// (tests/vmtest), which mounts fresh images (and a share of a Samba server of its own) and names
+// their mount points in VMTEST_MOUNTS. Elsewhere these skip.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/msdos_fs.h>
@@ -29,6 +30,7 @@ namespace {
 using testing::AttributesOf;
 using testing::SetAttributes;
 using testing::CanOpenForWriting;
+using testing::DropCaches;
 using testing::InUnprivilegedChild;
 using testing::ScratchFolder;
 using testing::WriteFile;
@@ -55,17 +57,21 @@ std::vector<KernelMount> Mounts() {
   return mounts;
 }
 
-// The cached pages go, so what is read back comes from the disk.
-void DropCaches() {
-  sync();
-  if (std::FILE* f = std::fopen("/proc/sys/vm/drop_caches", "w")) {
-    std::fputs("3", f);
-    std::fclose(f);
-  }
+AttributeMechanism MechanismOf(const std::string& fsType) {
+  if (fsType == "ntfs3") return AttributeMechanism::kNtfsXattr;
+  if (fsType == "cifs") return AttributeMechanism::kCifsXattr;
+  return AttributeMechanism::kFatIoctl;
 }
 
 std::optional<std::uint32_t> RawAttributes(const std::string& path, const std::string& fsType) {
   if (fsType == "ntfs3") return testing::RawNtfsAttrib(path);
+  if (fsType == "cifs") {
+    std::uint32_t word = 0;
+    if (lgetxattr(path.c_str(), "user.cifs.dosattrib", &word, sizeof word) != sizeof word) {
+      return std::nullopt;
+    }
+    return word;
+  }
   std::uint32_t value = 0;
   int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -111,9 +117,7 @@ TEST_F(KernelAttributesTest, EveryMaskRoundTripsThroughTheDisk) {
     ASSERT_TRUE(WriteFile(folder / "probe", "x"));
     auto entry = OpenEntry(AT_FDCWD, folder / "probe");
     ASSERT_TRUE(entry);
-    EXPECT_EQ(MechanismCache().For(*entry), mount.fsType == "ntfs3"
-                                                ? AttributeMechanism::kNtfsXattr
-                                                : AttributeMechanism::kFatIoctl);
+    EXPECT_EQ(MechanismCache().For(*entry), MechanismOf(mount.fsType));
     // exFAT lets only CAP_LINUX_IMMUTABLE touch System (run-in-vm --user has it not): such a
     // call must fail and leave the entry as it was: a new file has Archive, a new folder nothing.
     const bool systemLocked = mount.fsType == "exfat" && geteuid() != 0;
@@ -150,13 +154,19 @@ TEST_F(KernelAttributesTest, BitsThatCannotBeSetAreKept) {
     ASSERT_EQ(mkdir((folder / "sub").c_str(), 0755), 0);
     const auto before = RawAttributes(folder / "sub", mount.fsType);
     ASSERT_TRUE(before);
-    // ntfs3's index flag, or the FAT directory bit.
+    // ntfs3's index flag, or the directory bit of FAT and of the SMB server.
     const std::uint32_t kept = *before & ~(attr::kSettable | attr::kNormal);
     ASSERT_NE(kept, 0u);
     ASSERT_TRUE(SetAttributes(dir, "sub", attr::kHidden | attr::kArchive));
     EXPECT_EQ(RawAttributes(folder / "sub", mount.fsType), kept | attr::kHidden | attr::kArchive);
-    ASSERT_TRUE(SetAttributes(dir, "sub", ~attr::kSystem));
+    // The SMB server refuses Temporary (0x100) on a folder, as Windows does; a pass never asks
+    // for it.
+    constexpr std::uint32_t kTemporary = 0x100;
+    const std::uint32_t refused = mount.fsType == "cifs" ? kTemporary : 0;
+    ASSERT_TRUE(SetAttributes(dir, "sub", ~(attr::kSystem | refused)));
     EXPECT_EQ(*RawAttributes(folder / "sub", mount.fsType) & ~attr::kSettable, kept);
+    errno = 0;
+    EXPECT_EQ(SetAttributes(dir, "sub", refused), refused == 0) << std::strerror(errno);
   });
 }
 

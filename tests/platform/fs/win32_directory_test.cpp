@@ -279,10 +279,15 @@ TEST_F(Win32DirectoryTest, ReadFileReadsOnlyWholeFiles) {
   }
   auto folder = Open();
   ASSERT_NE(folder, nullptr);
-  EXPECT_EQ(folder->ReadFile(L"data.txt", 4), std::optional<std::string>("data"));
-  EXPECT_FALSE(folder->ReadFile(L"data.txt", 3));
-  for (const wchar_t* name : {L"sub", L"missing", L"sub\\..\\data.txt", L""}) {
-    EXPECT_FALSE(folder->ReadFile(name, 1 << 20)) << DisplayText(std::wstring_view(name));
+  const FileContent data = folder->ReadFile(L"data.txt", 4);
+  EXPECT_EQ(data.bytes, "data");
+  EXPECT_FALSE(data.error.Failed());
+  EXPECT_EQ(folder->ReadFile(L"data.txt", 3).error.reason, Failure::kTooLarge);
+  EXPECT_EQ(folder->ReadFile(L"missing", 1 << 20).error.reason, Failure::kNotFound);
+  for (const wchar_t* name : {L"sub", L"sub\\..\\data.txt", L""}) {
+    const FileContent content = folder->ReadFile(name, 1 << 20);
+    EXPECT_TRUE(content.error.Failed()) << DisplayText(std::wstring_view(name));
+    EXPECT_EQ(content.bytes, "") << DisplayText(std::wstring_view(name));
   }
 }
 
@@ -312,7 +317,7 @@ TEST_F(Win32LinkTest, ALinkedFolderIsListedAsALinkAndNeverEntered) {
 TEST_F(Win32LinkTest, ReadFileNeverReadsThroughALink) {
   auto inside = Open(L"inside");
   ASSERT_NE(inside, nullptr);
-  EXPECT_FALSE(inside->ReadFile(L"link", 1 << 20));
+  EXPECT_TRUE(inside->ReadFile(L"link", 1 << 20).error.Failed());
 }
 
 TEST_F(Win32LinkTest, ALinkAndItsTargetAreLeftAlone) {
