@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/text_encoding.h"
+#include "platform/shortcut/shell_link_layout.h"
 #include "platform/shortcut/shortcut_reader.h"
 
 namespace lumaveil::shortcut {
@@ -68,7 +69,7 @@ bool StreamOver(std::string_view bytes, ComPtr<IStream>& stream) {
 class ShellLinkReader final : public ShortcutReader {
  public:
   std::optional<Shortcut> Read(std::string_view bytes) override {
-    if (bytes.empty()) return std::nullopt;
+    if (!IsWholeShellLink(bytes)) return std::nullopt;
     ComScope com;
     ComPtr<IShellLinkW> link;
     ComPtr<IPersistStream> persist;
