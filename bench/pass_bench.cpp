@@ -40,6 +40,7 @@
 #include "attrib/attribute_pass.h"
 #include "attrib/autorun_inf.h"
 #include "attrib/decoy_check.h"
+#include "attrib/journal_and_watcher.h"
 #include "attrib/journal_store.h"
 #include "bench_tree.h"
 #include "floor_walker.h"
@@ -171,7 +172,7 @@ bool Measure(const std::string& where, const std::string& parent, int runs, bool
         // As a window's pass does: the tree's root stands for its drive's root.
         const std::unique_ptr<fs::Directory> driveRoot = fs::OpenNativeDirectory(root).folder;
         attrib::DecoyCheck check(*shortcuts, driveRoot.get());
-        attrib::WithDecoyCheck listening(nullptr, check);
+        attrib::JournalAndWatcher listening(nullptr, &check);
         pass.SetObserver(&listening);
         pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", count);
         if (!check.Finish().empty() || attrib::CheckAutorun(*driveRoot)) {

@@ -137,7 +137,7 @@ if [ ${#built[@]} -gt 0 ] || [ -n "$differential" ] || [ -n "$lumaveil_exe" ]; t
     done
     echo "   $size bytes; imports: $(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr '\n' ' ')"
     if [ ${#problems[@]} -eq 0 ] &&
-       "$here/scripts/windows-user-run.sh" "$lumaveil_exe"; then
+       "$here/scripts/user-run.sh" "$lumaveil_exe"; then
       outcome[Lumaveil.exe]="passed (one file, GUI, user run)"
     else
       outcome[Lumaveil.exe]="FAILED ${problems[*]}"

@@ -272,12 +272,12 @@ class Walk {
   PassOutcome& outcome_;
 };
 
+}  // namespace
+
 std::string WithTrailingBackslash(std::string folder) {
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   return folder;
 }
-
-}  // namespace
 
 AttributePass::AttributePass(fs::DirectoryOpener& fileSystem, PassHost& host)
     : fileSystem_(fileSystem), host_(host) {}

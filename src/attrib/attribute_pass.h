@@ -15,6 +15,9 @@
 
 namespace lumaveil::attrib {
 
+// A drive-form folder path as the pass opens it: "C:" becomes "C:\\", the root of C.
+std::string WithTrailingBackslash(std::string folder);
+
 class AttributePass {
  public:
   AttributePass(fs::DirectoryOpener& fileSystem, PassHost& host);

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "attrib/ascii_case.h"
-#include "attrib/attempt.h"
 #include "attrib/shortcut_target.h"
 
 namespace lumaveil::attrib {
@@ -100,21 +99,6 @@ std::vector<DecoyFinding> DecoyCheck::Finish() {
     return a.folders.size() < b.folders.size();
   });
   return std::exchange(findings_, {});
-}
-
-void WithDecoyCheck::TargetOpened(fs::Directory& target) {
-  if (first_) Attempt([&] { first_->TargetOpened(target); });
-}
-
-void WithDecoyCheck::EntryDone(const EntryPlace& place, bool isFolder,
-                               const fs::AttributeChange& change, std::uint32_t mask) {
-  if (first_) Attempt([&] { first_->EntryDone(place, isFolder, change, mask); });
-  Attempt([&] { check_.EntryDone(place, isFolder, change, mask); });
-}
-
-void WithDecoyCheck::ListingFailed(const EntryPlace& place, const fs::Error& error) {
-  if (first_) Attempt([&] { first_->ListingFailed(place, error); });
-  Attempt([&] { check_.ListingFailed(place, error); });
 }
 
 }  // namespace lumaveil::attrib

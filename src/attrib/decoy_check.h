@@ -1,9 +1,9 @@
 // The check for the decoys a virus leaves beside what it hid: shortcuts that start a command
 // interpreter or a program on the drive, and shortcuts named like a hidden entry beside them
-// (the drive's autorun.inf is checked by CheckAutorun). It watches a pass (or a pass that
-// changes nothing, for the check alone), so it sees the same tree through the same walk: no link
-// followed, nothing off the volume entered. It reads, and never changes, deletes or moves
-// anything.
+// (the drive's autorun.inf is checked by CheckAutorun). It watches a pass (as the watcher of a
+// JournalAndWatcher), or alone a pass that then changes nothing, so it sees the same tree
+// through the same walk: no link followed, nothing off the volume entered. It reads, and never
+// changes, deletes or moves anything.
 #pragma once
 
 #include <cstddef>
@@ -55,28 +55,6 @@ class DecoyCheck final : public PassObserver {
   fs::Directory* driveRoot_;
   std::vector<FolderState> states_;  // from the target (index 0) down
   std::vector<DecoyFinding> findings_;
-};
-
-// A pass that changes what it should, with the check listening: `first` (the journal, a
-// report; nullptr for none) decides every write, and both hear of every entry, each whatever
-// became of the other's call.
-class WithDecoyCheck final : public PassObserver {
- public:
-  WithDecoyCheck(PassObserver* first, DecoyCheck& check) : first_(first), check_(check) {}
-
-  // The journal records which folder it is; the check needs nothing of it.
-  void TargetOpened(fs::Directory& target) override;
-  bool BeforeWrite(const EntryPlace& place, bool isFolder, const fs::EntryAttributes& before,
-                   std::uint32_t mask) override {
-    return first_ ? first_->BeforeWrite(place, isFolder, before, mask) : true;
-  }
-  void EntryDone(const EntryPlace& place, bool isFolder, const fs::AttributeChange& change,
-                 std::uint32_t mask) override;
-  void ListingFailed(const EntryPlace& place, const fs::Error& error) override;
-
- private:
-  PassObserver* first_;
-  DecoyCheck& check_;
 };
 
 }  // namespace lumaveil::attrib

@@ -165,6 +165,12 @@ UndoOutcome UndoJournal(const std::filesystem::path& journal, fs::DirectoryOpene
   ChainPlace at;
   // The pass changed bottom-up; its undo goes the other way, each folder before its contents.
   for (auto record = contents.records.rbegin(); record != contents.records.rend(); ++record) {
+    bool proceed = true;
+    Attempt([&] { proceed = observer.Proceed(); });
+    if (!proceed) {
+      outcome.status = UndoStatus::kStopped;
+      return outcome;
+    }
     fs::AttributeChange change;
     bool reached = false;
     Attempt([&] {

@@ -27,6 +27,9 @@ class UndoObserver {
   virtual void Failed(const EntryPlace& place, const fs::Error& error) = 0;
   // The entry got its old attributes back.
   virtual void Restored(const EntryPlace& place, const JournalRecord& record) = 0;
+  // Asked before each entry: false ends the undo there. The journal is then not marked, so
+  // that undoing it again gives back the rest (what is back already counts as such).
+  virtual bool Proceed() { return true; }
 };
 
 enum class UndoStatus {
@@ -41,6 +44,7 @@ enum class UndoStatus {
   kTargetIsALink,  // the folder's name leads through a link now
   kTargetReplaced, // another folder is there now: moved or replaced, or a volume mounted on it
   kCannotMark,     // the journal cannot be marked as undone, so nothing was done
+  kStopped,        // the observer ended it before the last entry; the journal is not marked
 };
 
 struct UndoOutcome {

@@ -5,6 +5,7 @@
 #include "attrib/attempt.h"
 #include "attrib/autorun_inf.h"
 #include "attrib/decoy_check.h"
+#include "attrib/journal_and_watcher.h"
 #include "common/text_encoding.h"
 
 namespace lumaveil::attrib {
@@ -37,8 +38,11 @@ bool PassesPathTest(const std::string& path) {
 ScanCommands::ScanCommands(fs::DirectoryOpener& fileSystem, ScanHost& host,
                            std::optional<JournalStore> journals,
                            std::unique_ptr<shortcut::ShortcutReader> shortcuts)
-    : fileSystem_(fileSystem), host_(host), pass_(fileSystem, host),
-      journals_(std::move(journals)), shortcuts_(std::move(shortcuts)) {}
+    : fileSystem_(fileSystem),
+      host_(host),
+      pass_(fileSystem, host),
+      journals_(std::move(journals)),
+      shortcuts_(std::move(shortcuts)) {}
 
 void ScanCommands::Command1_Click(int Index) {
   if (Index == kScanIndex) {
@@ -49,6 +53,7 @@ void ScanCommands::Command1_Click(int Index) {
 }
 
 void ScanCommands::Scan() {
+  lastPass_.reset();
   Attempt([&] { TargetPath = host_.EnteredPath(); });
   if (!PassesPathTest(TargetPath)) {
     Attempt([&] { host_.ShowWarning("Path not found !", "LMV "); });
@@ -70,26 +75,41 @@ void ScanCommands::Scan() {
 void ScanCommands::MulaiCari() {
   const std::string target = TargetPath;
   std::int32_t FileCount = 0;
-  // The window has no word for a journal that could not be written; the pass runs all the same.
+  PassEnd end;
+  Attempt([&] { end.target = target; });
+  // Opened here, so that the window can say why a pass could not begin.
+  std::unique_ptr<fs::Directory> directory;
+  Attempt([&] {
+    fs::OpenedDirectory opened = fileSystem_.OpenDirectory(WithTrailingBackslash(target));
+    directory = std::move(opened.folder);
+    end.openError = opened.error;
+  });
   std::unique_ptr<JournalWriter> journal;
-  if (journals_) Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
-  decoys_.clear();
+  if (journals_ && directory) Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
   std::unique_ptr<fs::Directory> driveRoot;
   Attempt([&] { driveRoot = fileSystem_.OpenDirectory(DriveRootOf(target)).folder; });
   DecoyCheck check(*shortcuts_, driveRoot.get());
-  WithDecoyCheck watched(journal.get(), check);
-  pass_.SetObserver(&watched);
-  pass_.ScanFolder(target, FileCount);
+  // The journal decides every write; the window's watcher, then the decoy check, hear of each
+  // entry after it.
+  JournalAndWatcher withWindow(journal.get(), watcher_);
+  JournalAndWatcher observer(&withWindow, &check);
+  pass_.SetObserver(&observer);
+  end.outcome = pass_.ScanOpenFolder(std::move(directory), target, FileCount);
   pass_.SetObserver(nullptr);
-  if (journal) Attempt([&] { journal->Finish(); });
+  if (journal) {
+    Attempt([&] { journal->FinishPass(end.outcome); });
+    end.journaled = journal->Records();
+    end.journalComplete = !end.outcome.journalIncomplete;
+  }
   Attempt([&] {
-    decoys_ = check.Finish();
+    end.decoys = check.Finish();
     if (driveRoot) {
       if (std::optional<DecoyFinding> autorun = CheckAutorun(*driveRoot)) {
-        decoys_.push_back(std::move(*autorun));
+        end.decoys.push_back(std::move(*autorun));
       }
     }
   });
+  lastPass_ = std::move(end);
   Attempt([&] { host_.PumpEvents(); });
 }
 

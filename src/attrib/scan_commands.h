@@ -1,6 +1,7 @@
 // The Scan and Stop buttons (Command1(0) and Command1(1)) and the pass they start.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,17 @@ namespace lumaveil::attrib {
 // checked, not even whether the path exists.
 bool PassesPathTest(const std::string& path);
 
+// What a pass of Scan did, for the window to show once it is over.
+struct PassEnd {
+  std::string target;            // the path the pass was given
+  fs::Error openError;           // why the target could not be opened (outcome.targetOpened)
+  PassOutcome outcome;
+  std::uint64_t journaled = 0;   // changes the journal recorded, so that they can be undone
+  bool journalComplete = false;  // the journal was kept and holds every change
+  // What the decoy check found, the drive's autorun.inf included, for the window to name.
+  std::vector<DecoyFinding> decoys;
+};
+
 class ScanCommands {
  public:
   // Every pass that changes something is journaled in `journals` (nothing: not journaled), and
@@ -33,9 +45,12 @@ class ScanCommands {
   // Runs one attribute pass on a private copy of TargetPath with a fresh file count, with the
   // decoy check listening.
   void MulaiCari();
-  // What the last pass's decoy check found (its drive's autorun.inf included), for the window to
-  // name once the pass is over.
-  const std::vector<DecoyFinding>& Decoys() const { return decoys_; }
+
+  // Who hears of each entry of a pass besides the journal (its BeforeWrite is not asked);
+  // nullptr for nobody. Not owned.
+  void SetWatcher(PassObserver* watcher) { watcher_ = watcher; }
+  // What the last Scan's pass did; nothing when the last Scan was refused or none ran yet.
+  const std::optional<PassEnd>& LastPass() const { return lastPass_; }
 
   // The target of the next pass; Scan and Quick Scan write it.
   std::string TargetPath;
@@ -48,7 +63,8 @@ class ScanCommands {
   AttributePass pass_;
   std::optional<JournalStore> journals_;
   std::unique_ptr<shortcut::ShortcutReader> shortcuts_;
-  std::vector<DecoyFinding> decoys_;
+  PassObserver* watcher_ = nullptr;
+  std::optional<PassEnd> lastPass_;
 };
 
 }  // namespace lumaveil::attrib

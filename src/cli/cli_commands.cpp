@@ -1,7 +1,6 @@
 #include "cli/cli_commands.h"
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,8 +12,10 @@
 #include "attrib/attribute_pass.h"
 #include "attrib/autorun_inf.h"
 #include "attrib/decoy_check.h"
+#include "attrib/journal_and_watcher.h"
 #include "attrib/journal_store.h"
 #include "attrib/journal_undo.h"
+#include "attrib/outcome_text.h"
 #include "cli/progress_line.h"
 #include "lumaveil_version.h"
 #include "platform/fs/native_folder.h"
@@ -32,23 +33,6 @@ constexpr bool kDriveFormIsNative = true;
 constexpr bool kDriveFormIsNative = false;
 #endif
 
-// Error text in plain, lower-case words.
-std::string Reason(const fs::Error& error) {
-  std::string text = fs::ErrorText(error);
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' &&
-      (text.size() < 2 || !(text[1] >= 'A' && text[1] <= 'Z'))) {
-    text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  }
-  return text;
-}
-
-// Why a FOLDER could not be opened, in the words a user expects.
-std::string FolderReason(const fs::Error& error) {
-  if (error.reason == fs::Failure::kNotFound) return "no such folder";
-  if (error.reason == fs::Failure::kNotAFolder) return "not a folder";
-  return Reason(error);
-}
-
 std::string AttributeLetters(std::uint32_t bits) {
   std::string text;
   text += (bits & fs::attr::kReadOnly) ? 'R' : '-';
@@ -63,28 +47,6 @@ bool IsDriveForm(const fs::NativeName& path) {
   return path.size() >= 2 && path[1] == fs::NativeChar(':') &&
          ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'));
 }
-
-// The paths of a pass's entries as the user sees them: the FOLDER as given, then the names
-// below it, escaped.
-class PlaceText {
- public:
-  PlaceText(const fs::NativeName& target, bool backslashes)
-      : target_(fs::EscapedText(target)), separator_(backslashes ? '\\' : '/') {
-    if (!target_.empty() && target_.back() != separator_) target_ += separator_;
-  }
-  std::string Folder(const std::vector<fs::NativeName>& folders) const {
-    std::string text = target_;
-    for (const auto& folder : folders) text += fs::EscapedText(folder) + separator_;
-    return text;
-  }
-  std::string Of(const attrib::EntryPlace& place) const {
-    return Folder(place.folders) + fs::EscapedText(place.name);
-  }
-
- private:
-  std::string target_;
-  char separator_;
-};
 
 // The window of a pass without a window: the mask from the options, Stop from an interrupt.
 class CommandLineHost : public attrib::PassHost {
@@ -109,7 +71,7 @@ class CommandLineHost : public attrib::PassHost {
 // held back, silently.
 class PassReport : public attrib::PassObserver {
  public:
-  PassReport(const Options& options, Console& console, const PlaceText& places,
+  PassReport(const Options& options, Console& console, const attrib::PlaceText& places,
              ProgressLine* progress, attrib::PassObserver* journal)
       : options_(options), console_(console), places_(places), progress_(progress),
         journal_(journal) {}
@@ -139,7 +101,7 @@ class PassReport : public attrib::PassObserver {
     if (change.result == fs::AttributeChange::Result::kFailed &&
         options_.command != Command::kCheckDecoys) {
       Say(console_.err, std::string(kProgram) + "cannot change " + places_.Of(place) + ": " +
-                            Reason(change.error));
+                            attrib::ReasonText(change.error));
     } else if (change.result == fs::AttributeChange::Result::kChanged && options_.verbose) {
       Say(console_.out, places_.Of(place) + ": " + AttributeLetters(change.before.bits) +
                             " -> " + AttributeLetters(mask));
@@ -149,7 +111,8 @@ class PassReport : public attrib::PassObserver {
 
   void ListingFailed(const attrib::EntryPlace& place, const fs::Error& error) override {
     Say(console_.err,
-        std::string(kProgram) + "cannot list " + places_.Of(place) + ": " + Reason(error));
+        std::string(kProgram) + "cannot list " + places_.Of(place) + ": " +
+            attrib::ReasonText(error));
   }
 
  private:
@@ -160,7 +123,7 @@ class PassReport : public attrib::PassObserver {
 
   const Options& options_;
   Console& console_;
-  const PlaceText& places_;
+  const attrib::PlaceText& places_;
   ProgressLine* progress_;
   attrib::PassObserver* journal_;
   std::uint64_t entries_ = 0;
@@ -171,13 +134,6 @@ void Add(attrib::EntryTally& sum, const attrib::EntryTally& more) {
   sum.alreadyRight += more.alreadyRight;
   sum.failed += more.failed;
   sum.leftAlone += more.leftAlone;
-}
-
-std::string TallyText(const char* kind, const attrib::EntryTally& tally, bool dryRun) {
-  return std::string(kind) + " " + std::to_string(tally.changed) +
-         (dryRun ? " would change, " : " changed, ") + std::to_string(tally.alreadyRight) +
-         " already right, " + std::to_string(tally.failed) + " failed, " +
-         std::to_string(tally.leftAlone) + " left alone";
 }
 
 std::string Seconds(std::chrono::steady_clock::duration elapsed) {
@@ -225,14 +181,14 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
   const fs::NativeName root = fs::VolumeRootOf(native);
   if (!root.empty()) {
     opened.driveRoot = fs::OpenNativeFolder(root).folder;
-    opened.driveRootText = PlaceText(root, kDriveFormIsNative).Folder({});
+    opened.driveRootText = attrib::PlaceText(root, kDriveFormIsNative).Folder({});
   }
   if (opened.directory.folder && store && !dryRun) opened.journal = store->BeginOnNative(native);
   return opened;
 }
 
 // One line of the decoy section: where it is and why it is suspect.
-std::string DecoyLine(const attrib::DecoyFinding& finding, const PlaceText& places,
+std::string DecoyLine(const attrib::DecoyFinding& finding, const attrib::PlaceText& places,
                       const std::string& driveRootText) {
   const std::string where = finding.atDriveRoot ? driveRootText : places.Folder(finding.folders);
   return where + fs::EscapedText(finding.name) + ": " + ui::DecoyReasonText(finding);
@@ -265,8 +221,9 @@ int RunPasses(const Options& options, Console& console) {
     OpenedFolder opened =
         OpenFolder(folder, changesNothing, fileSystem, fileSystemOwner, store);
     if (!opened.directory.folder) {
-      console.err << kProgram << "cannot open " << fs::EscapedText(folder) << ": "
-                  << FolderReason(opened.directory.error) << '\n';
+      console.err << kProgram
+                  << attrib::CannotOpenText(fs::EscapedText(folder), opened.directory.error)
+                  << '\n';
       unopened = true;
       continue;
     }
@@ -280,12 +237,12 @@ int RunPasses(const Options& options, Console& console) {
       unopened = true;
       continue;
     }
-    const PlaceText places(folder, kDriveFormIsNative || IsDriveForm(folder));
+    const attrib::PlaceText places(folder, kDriveFormIsNative || IsDriveForm(folder));
     CommandLineHost host(options.mask, console.stop);
     attrib::DecoyCheck check(*reader, opened.driveRoot.get());
     PassReport report(options, console, places, progress ? &*progress : nullptr,
                       opened.journal.get());
-    attrib::WithDecoyCheck watched(&report, check);
+    attrib::JournalAndWatcher watched(&report, &check);
     // The pass opens nothing by drive form here: the folder is open already.
     std::unique_ptr<fs::FileSystem> unused;
     fs::FileSystem& passFileSystem =
@@ -310,31 +267,21 @@ int RunPasses(const Options& options, Console& console) {
     Add(folders, outcome.folders);
     failedListings += outcome.failedListings;
     allRight = allRight && outcome.AllRight() && !outcome.stopped;
-    const bool changedSome = outcome.files.changed + outcome.folders.changed > 0;
-    if (!changesNothing && changedSome && (!opened.journal || outcome.journalIncomplete)) {
-      const std::uint64_t recorded = opened.journal ? opened.journal->Records() : 0;
-      console.err << kProgram << "the journal could not be kept: ";
-      if (recorded == 0) {
-        console.err << "this pass on " << fs::EscapedText(folder) << " cannot be undone\n";
-      } else {
-        console.err << "only the first " << recorded << " changes to " << fs::EscapedText(folder)
-                    << " can be undone\n";
-      }
-    }
+    const std::string gap = changesNothing ? std::string() : attrib::JournalGapText(
+        fs::EscapedText(folder), outcome.files.changed + outcome.folders.changed,
+        opened.journal ? opened.journal->Records() : 0,
+        opened.journal && !outcome.journalIncomplete);
+    if (!gap.empty()) console.err << kProgram << gap << '\n';
     if (outcome.stopped) {
       stopped = true;
-      console.err << kProgram << "stopped before the end of " << fs::EscapedText(folder) << '\n';
+      console.err << kProgram << attrib::StoppedText(fs::EscapedText(folder)) << '\n';
       break;
     }
   }
 
   if (!options.quiet && !checkOnly) {
-    std::string line = TallyText("files:", files, options.dryRun) + "; " +
-                       TallyText("folders:", folders, options.dryRun);
-    if (failedListings > 0) {
-      line += "; " + std::to_string(failedListings) +
-              (failedListings == 1 ? " folder" : " folders") + " could not be listed";
-    }
+    const std::string line =
+        attrib::PassCountsText(files, folders, failedListings, options.dryRun);
     console.out << line << "; " << Seconds(std::chrono::steady_clock::now() - started) << '\n';
   }
   // Named even with --quiet: they are a danger, not a tally.
@@ -349,26 +296,21 @@ int RunPasses(const Options& options, Console& console) {
   return allRight ? kExitDone : kExitSomeFailed;
 }
 
-fs::NativeName TargetOf(const attrib::JournalHeader& header) {
-  if (header.driveFormTarget.empty()) return header.nativeTarget;
-  return fs::NativeName(header.driveFormTarget.begin(), header.driveFormTarget.end());
-}
-
 // The report of an undo: entries left alone and failures on stderr, restorations with -v. Each
 // entry is named as the pass named it, from the journal's own target.
 class UndoReport : public attrib::UndoObserver {
  public:
   UndoReport(Console& console, bool verbose) : console_(console), verbose_(verbose) {}
   void Begin(const attrib::JournalHeader& header) override {
-    places_.emplace(TargetOf(header), kDriveFormIsNative || !header.driveFormTarget.empty());
+    places_.emplace(attrib::PlaceText::OfJournal(header));
   }
   void ChangedSince(const attrib::EntryPlace& place) override {
     console_.err << kProgram << "left alone, changed since the pass: " << places_->Of(place)
                  << '\n';
   }
   void Failed(const attrib::EntryPlace& place, const fs::Error& error) override {
-    console_.err << kProgram << "cannot restore " << places_->Of(place) << ": " << Reason(error)
-                 << '\n';
+    console_.err << kProgram << "cannot restore " << places_->Of(place) << ": "
+                 << attrib::ReasonText(error) << '\n';
   }
   void Restored(const attrib::EntryPlace& place, const attrib::JournalRecord& record) override {
     if (verbose_) {
@@ -379,25 +321,9 @@ class UndoReport : public attrib::UndoObserver {
 
  private:
   Console& console_;
-  std::optional<PlaceText> places_;
+  std::optional<attrib::PlaceText> places_;
   bool verbose_;
 };
-
-// Why a journal is not the user's own, or no journal at all.
-std::string JournalProblem(fs::OwnFileProblem problem) {
-  switch (problem) {
-    case fs::OwnFileProblem::kNotAFile: return "it is not a regular file";
-    case fs::OwnFileProblem::kTooLarge: return "it is larger than any journal";
-    case fs::OwnFileProblem::kNotYours: return "it belongs to another user";
-    case fs::OwnFileProblem::kOthersCanWrite: return "other users may write it";
-    case fs::OwnFileProblem::kFolderNotYours: return "its folder belongs to another user";
-    case fs::OwnFileProblem::kOthersCanWriteFolder: return "other users may write its folder";
-    case fs::OwnFileProblem::kFolderIsALink: return "its folder is a link";
-    case fs::OwnFileProblem::kUnreadable:
-    case fs::OwnFileProblem::kNone: break;
-  }
-  return "it cannot be read";
-}
 
 int Undo(const Options& options, Console& console) {
   const std::optional<attrib::JournalStore> store = attrib::JournalStore::AtDefaultPlace();
@@ -418,73 +344,15 @@ int Undo(const Options& options, Console& console) {
   std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
   const attrib::UndoOutcome outcome = attrib::UndoJournal(journal, *fileSystem, report);
 
-  const std::string targetText = fs::EscapedText(TargetOf(outcome.header));
-  switch (outcome.status) {
-    case attrib::UndoStatus::kUnreadable:
-      console.err << kProgram << "cannot read the journal " << journalText;
-      if (outcome.journalError.Failed()) console.err << ": " << Reason(outcome.journalError);
-      console.err << '\n';
-      return kExitUsage;
-    case attrib::UndoStatus::kNotYours:
-      // A journal that someone else wrote, or could have rewritten, could name any file.
-      console.err << kProgram << "refusing to undo from " << journalText << ": "
-                  << JournalProblem(outcome.journalProblem)
-                  << ", and only a journal of your own, in a folder of your own that nobody "
-                  << "else may write, is used\n";
-      return kExitUsage;
-    case attrib::UndoStatus::kNoIdentity:
-      console.err << kProgram << "refusing to undo from " << journalText
-                  << ": it was written by an earlier version of Lumaveil and does not say "
-                  << "which folder " << targetText << " was, so the undo could reach another\n";
-      return kExitUsage;
-    case attrib::UndoStatus::kTargetIsALink:
-      console.err << kProgram << "refusing to undo in " << targetText
-                  << ": it is a link now, not the folder the pass changed\n";
-      return kExitUsage;
-    case attrib::UndoStatus::kTargetReplaced:
-      console.err << kProgram << "refusing to undo in " << targetText
-                  << ": it is not the folder the pass changed (it was moved or replaced, or "
-                  << "another volume is mounted there)\n";
-      return kExitUsage;
-    case attrib::UndoStatus::kOtherSystem:
-      console.err << kProgram << journalText << " is the journal of another system\n";
-      return kExitUsage;
-    case attrib::UndoStatus::kAlreadyUndone:
-      console.err << kProgram << "this pass was undone already: " << journalText << '\n';
-      return kExitUsage;
-    case attrib::UndoStatus::kBeingWritten:
-      console.err << kProgram << "a pass is still writing the journal " << journalText
-                  << ": undo it once that pass has ended\n";
-      return kExitUsage;
-    case attrib::UndoStatus::kTargetGone:
-      console.err << kProgram << "cannot open " << targetText << ": "
-                  << FolderReason(outcome.targetError) << '\n';
-      return kExitUsage;
-    case attrib::UndoStatus::kCannotMark:
-      console.err << kProgram << "cannot mark the journal " << journalText << " as undone"
-                  << (outcome.restored > 0 ? "" : ", so nothing was changed") << '\n';
-      return kExitUsage;
-    case attrib::UndoStatus::kDone:
-      break;
+  if (outcome.status != attrib::UndoStatus::kDone) {
+    console.err << kProgram << attrib::UndoProblemText(outcome, journalText) << '\n';
+    return kExitUsage;
   }
-  if (outcome.cutShort) {
-    console.err << kProgram << "the journal ends in the middle of a record: "
-                << "undone up to its last complete record\n";
-  }
+  if (outcome.cutShort) console.err << kProgram << attrib::CutShortText(outcome) << '\n';
   if (!options.quiet) {
-    console.out << "restored " << outcome.restored << ", already as before "
-                << outcome.alreadyBack << ", left alone (changed since the pass) "
-                << outcome.changedSince << ", failed " << outcome.failed << '\n';
+    console.out << attrib::UndoCountsText(outcome) << '\n';
   }
   return outcome.changedSince == 0 && outcome.failed == 0 ? kExitDone : kExitSomeFailed;
-}
-
-std::string LocalTime(std::int64_t seconds) {
-  const std::time_t time = static_cast<std::time_t>(seconds);
-  const std::tm* local = std::localtime(&time);
-  char text[32] = "?";
-  if (local) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
-  return text;
 }
 
 int ListJournals(Console& console) {
@@ -499,9 +367,9 @@ int ListJournals(Console& console) {
                         : listing.header.state == attrib::JournalState::kUndone  ? "undone"
                         : listing.header.state == attrib::JournalState::kWriting ? "cut short"
                                                                                  : "can be undone";
-    console.out << LocalTime(listing.header.time) << "  " << listing.records << " changed  "
-                << AttributeLetters(listing.header.mask) << "  " << state << "  "
-                << fs::EscapedText(TargetOf(listing.header)) << "  "
+    console.out << attrib::LocalTimeText(listing.header.time) << "  " << listing.records
+                << " changed  " << AttributeLetters(listing.header.mask) << "  " << state << "  "
+                << fs::EscapedText(attrib::TargetOf(listing.header)) << "  "
                 << fs::EscapedText(listing.path.native()) << '\n';
   }
   return kExitDone;

@@ -10,6 +10,7 @@
 
 #include "attrib/attribute_pass.h"
 #include "attrib/autorun_inf.h"
+#include "attrib/journal_and_watcher.h"
 #include "attrib/shortcut_target.h"
 #include "fake_file_system.h"
 #include "fake_shortcut_reader.h"
@@ -106,7 +107,7 @@ TEST_F(DecoyCheckTest, AloneNamesEachDecoyAndChangesNothing) {
 // The pass has already made the folders visible when the folder's entries are judged: the
 // attributes they had before it still count.
 TEST_F(DecoyCheckTest, DuringAPassJudgesByTheAttributesBeforeIt) {
-  WithDecoyCheck both(nullptr, *check_);
+  JournalAndWatcher both(nullptr, &*check_);
   EXPECT_EQ(Check(both), kStickFindings);
   EXPECT_EQ(fs_.Attributes("stick/Photos"), 0u);
 }
@@ -131,7 +132,7 @@ class FirstObserver : public PassObserver {
 // forwarding must not swallow it. The first observer's word holds every write.
 TEST_F(DecoyCheckTest, DuringAPassTheFirstObserverHearsTheTargetAndDecidesEveryWrite) {
   FirstObserver first;
-  WithDecoyCheck both(&first, *check_);
+  JournalAndWatcher both(&first, &*check_);
   EXPECT_EQ(Check(both), kStickFindings);
   EXPECT_EQ(first.target, root_->Identity());
   EXPECT_GT(first.entries, 10);

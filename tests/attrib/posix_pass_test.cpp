@@ -342,6 +342,43 @@ TEST_F(PosixPassTest, APassThatEndsAtOnceLeavesAJournalThatIsUndoneWhole) {
   }
 }
 
+// Stops after `entries` entries, as Stop does in the window.
+class StoppingUndo : public SilentUndo {
+ public:
+  explicit StoppingUndo(int entries) : left_(entries) {}
+  bool Proceed() override { return left_-- > 0; }
+
+ private:
+  int left_;
+};
+
+TEST_F(PosixPassTest, AStoppedUndoLeavesItsJournalToBeUndoneAgainForTheRest) {
+  Build(target_, {"sub/", "sub/a", "sub/b", "c"});
+  Mark({target_ + "/sub", target_ + "/sub/a", target_ + "/sub/b", target_ + "/c"}, 0x06);
+  host_.ticked = {true, false, false, false};
+  const JournalStore store(scratch_ / "journal");
+  auto writer = store.BeginOnNative(target_);
+  pass_.SetObserver(writer.get());
+  ScanTarget();
+  writer->Finish();
+
+  StoppingUndo stopAfterTwo(2);
+  const UndoOutcome stopped = UndoJournal(*writer->Path(), *fileSystem_, stopAfterTwo);
+  EXPECT_EQ(stopped.status, UndoStatus::kStopped);
+  EXPECT_EQ(stopped.restored, 2u);
+  EXPECT_EQ(store.List().front().header.state, JournalState::kFinished);
+
+  SilentUndo silent;
+  const UndoOutcome rest = UndoJournal(*writer->Path(), *fileSystem_, silent);
+  EXPECT_EQ(rest.status, UndoStatus::kDone);
+  EXPECT_EQ(rest.restored, 2u);
+  EXPECT_EQ(rest.alreadyBack, 2u) << "what the stopped undo gave back counts as back";
+  EXPECT_EQ(rest.changedSince, 0u);
+  for (const char* name : {"/sub", "/sub/a", "/sub/b", "/c"}) {
+    EXPECT_EQ(DosBits(target_ + name).value_or(0) & 0x06u, 0x06u) << name;
+  }
+}
+
 TEST_F(PosixPassTest, AnUnreadableFolderIsChangedButNotWhatItHolds) {
   Build(target_, {"locked/", "locked/inside", "after"});
   Mark({target_ + "/locked", target_ + "/locked/inside", target_ + "/after"}, 0x06);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "attrib/outcome_text.h"
 #include "fake_file_system.h"
 #include "fake_shortcut_reader.h"
 #include "recording_host.h"
@@ -171,16 +172,60 @@ TEST_F(ScanCommandsTest, EveryPassNamesItsDecoysForTheWindow) {
   fs_.AddFolder("clean");
 
   ScanPath("C:\\stick");
-  ASSERT_EQ(commands_.Decoys().size(), 2u);
-  EXPECT_EQ(commands_.Decoys()[0].name, testing::Native("Photos.lnk"));
-  EXPECT_TRUE(commands_.Decoys()[0].Has(DecoyReason::kNamedLikeHidden));
-  EXPECT_EQ(commands_.Decoys()[0].arguments, "/c start x.vbs");
-  EXPECT_TRUE(commands_.Decoys()[1].atDriveRoot);
+  ASSERT_TRUE(commands_.LastPass());
+  const std::vector<DecoyFinding>& decoys = commands_.LastPass()->decoys;
+  ASSERT_EQ(decoys.size(), 2u);
+  EXPECT_EQ(decoys[0].name, testing::Native("Photos.lnk"));
+  EXPECT_TRUE(decoys[0].Has(DecoyReason::kNamedLikeHidden));
+  EXPECT_EQ(decoys[0].arguments, "/c start x.vbs");
+  EXPECT_TRUE(decoys[1].atDriveRoot);
   EXPECT_EQ(fs_.Attributes("stick/Photos"), 0u);
 
   fs_.Remove("autorun.inf");
   ScanPath("C:\\clean");
-  EXPECT_TRUE(commands_.Decoys().empty());
+  ASSERT_TRUE(commands_.LastPass());
+  EXPECT_TRUE(commands_.LastPass()->decoys.empty());
+}
+
+// Hears the entries of a pass, as the window's failure list does.
+class CountingWatcher : public PassObserver {
+ public:
+  bool BeforeWrite(const EntryPlace&, bool, const fs::EntryAttributes&, std::uint32_t) override {
+    ADD_FAILURE() << "the journal alone holds writes back";
+    return true;
+  }
+  void EntryDone(const EntryPlace&, bool, const fs::AttributeChange&, std::uint32_t) override {
+    ++entries;
+  }
+  void ListingFailed(const EntryPlace&, const fs::Error&) override { ++listings; }
+  int entries = 0;
+  int listings = 0;
+};
+
+TEST_F(ScanCommandsTest, TheLastPassSaysWhatItDidOrWhyItCouldNotBegin) {
+  CountingWatcher watcher;
+  commands_.SetWatcher(&watcher);
+  fs_.AddFolder("T");
+  fs_.AddFile("T/a", 2);
+  fs_.AddFile("T/b", 0);
+  host_.ticked = {false, false, true, false};
+
+  ScanPath("C:\\T");
+  ASSERT_TRUE(commands_.LastPass());
+  EXPECT_EQ(commands_.LastPass()->target, "C:\\T");
+  EXPECT_TRUE(commands_.LastPass()->outcome.targetOpened);
+  EXPECT_EQ(commands_.LastPass()->outcome.files.changed, 1u);
+  EXPECT_EQ(commands_.LastPass()->outcome.files.alreadyRight, 1u);
+  EXPECT_EQ(commands_.LastPass()->journaled, 0u) << "no journal was asked for";
+  EXPECT_EQ(watcher.entries, 2);
+
+  ScanPath("Q:\\Nothing");
+  ASSERT_TRUE(commands_.LastPass());
+  EXPECT_FALSE(commands_.LastPass()->outcome.targetOpened);
+  EXPECT_EQ(FolderReasonText(commands_.LastPass()->openError), "no such folder");
+
+  ScanPath("no colon");
+  EXPECT_FALSE(commands_.LastPass()) << "a refused path runs no pass";
 }
 
 }  // namespace

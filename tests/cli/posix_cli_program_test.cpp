@@ -1,8 +1,6 @@
 // The built lumaveil-cli on Linux alone: permission modes, a file that cannot be changed, names
 // that are not text, and listings that fail part way.
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,27 +12,18 @@
 #include "cli/cli_run.h"
 #include "platform/fs/attributes_of.h"
 #include "platform/fs/native_folder.h"
+#include "platform/fs/posix_fs_test_support.h"
 #include "platform/fs/posix_slowfs_mount.h"
 #include "platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::cli::testing {
 namespace {
 
+using fs::testing::SetImmutable;
+
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-// Sets or clears the immutable flag; false where the file system or the process cannot.
-bool SetImmutable(const std::string& path, bool on) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  close(fd);
-  return done;
 }
 
 class PosixCliProgramTest : public ::testing::Test {

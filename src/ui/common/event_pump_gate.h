@@ -16,6 +16,8 @@ class EventPumpGate {
 
   // Call at every offer. True: let the events run now (the interval starts again).
   bool Due(Clock::time_point now);
+  // A new pass or undo begins: its first offer runs the events again.
+  void Restart() { started_ = false; }
 
  private:
   Clock::duration interval_;

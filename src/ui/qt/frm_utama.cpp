@@ -11,8 +11,11 @@
 #include <QPushButton>
 
 #include "ui/common/counter_layout.h"
+#include "ui/common/outcome_layout.h"
+#include "ui/common/undo_run.h"
 #include "ui/common/path_label_text.h"
 #include "ui/qt/form_label.h"
+#include "ui/qt/outcome_line_button.h"
 #include "ui/qt/pass_label.h"
 #include "ui/qt/program_fonts.h"
 #include "ui/qt/program_pictures.h"
@@ -24,8 +27,6 @@ namespace lumaveil::app {
 
 namespace {
 
-constexpr int kClientWidth = 5910;
-constexpr int kClientHeight = 6000;
 constexpr int kPathBoxTop = 3240;
 constexpr int kGapAbovePathBox = 60;
 
@@ -42,13 +43,15 @@ FrmUtama::FrmUtama(fs::FileSystem& fileSystem, attrib::FolderPicker& picker,
   setObjectName("FrmUtama");
   setWindowTitle("Lumaveil V.1.0");
   setWindowIcon(ProgramIcon());
-  commands_ = std::make_unique<attrib::ScanCommands>(fileSystem_, *this);
+  commands_ = std::make_unique<attrib::ScanCommands>(fileSystem_, *this, journals_);
+  commands_->SetWatcher(&watcher_);
   BuildControls();
   BuildMenus();
   const TwipScale scale = TwipScale::For(this);
-  resize(scale.Pixels(kClientWidth),
-         scale.Pixels(kClientHeight) + menuBar()->sizeHint().height());
+  resize(scale.Pixels(ui::kMainClientWidth),
+         scale.Pixels(ui::kMainClientHeight) + menuBar()->sizeHint().height());
   Form_Load();
+  RefreshUndo();
 }
 
 FrmUtama::~FrmUtama() = default;
@@ -137,9 +140,17 @@ void FrmUtama::BuildControls() {
     command1_[i] = button;
   }
 
+  outcome_ = new OutcomeLineButton(client);
+  outcome_->setObjectName("cmdOutcome");
+  outcome_->setFont(tahoma);
+  scale.Place(outcome_, ui::kOutcomeBox.left, ui::kOutcomeBox.top, ui::kOutcomeBox.width,
+              ui::kOutcomeBox.height);
+  connect(outcome_, &QAbstractButton::clicked, this,
+          [this] { ShowOutcomeReport(this, outcome_->Line()); });
+
   // Labels and pictures take no focus; the rest follows the window's tab order.
-  QWidget* chain[] = {tvFolders_,  txtDirPath_,  check1_[0],  check1_[1],
-                      check1_[2],  check1_[3],   command1_[0], command1_[1]};
+  QWidget* chain[] = {tvFolders_,  txtDirPath_,  check1_[0],   check1_[1], check1_[2],
+                      check1_[3],  command1_[0], command1_[1], outcome_};
   for (std::size_t i = 0; i + 1 < std::size(chain); ++i) setTabOrder(chain[i], chain[i + 1]);
   tvFolders_->setFocus(Qt::OtherFocusReason);
 }
@@ -150,6 +161,15 @@ void FrmUtama::BuildMenus() {
   QAction* quickScan = mnuFile_->addAction("Quick Scan");
   quickScan->setObjectName("MnQScan");
   connect(quickScan, &QAction::triggered, this, &FrmUtama::MnQScan_Click);
+
+  mnEdit_ = menuBar()->addMenu("Edit");
+  mnEdit_->setObjectName("MnEdit");
+  mnUndo_ = mnEdit_->addAction("Undo Last Scan");
+  mnUndo_->setObjectName("MnUndo");
+  mnUndo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  connect(mnUndo_, &QAction::triggered, this, &FrmUtama::MnUndo_Click);
+  // Another program (lumaveil-cli) may have journaled or undone a pass meanwhile.
+  connect(mnEdit_, &QMenu::aboutToShow, this, &FrmUtama::RefreshUndo);
 
   mnHelp_ = menuBar()->addMenu("Help");
   mnHelp_->setObjectName("MnHelp");
@@ -165,6 +185,10 @@ void FrmUtama::BuildMenus() {
 }
 
 void FrmUtama::Form_Load() { tvFolders_->Form_Load(); }
+
+void FrmUtama::RefreshUndo() {
+  mnUndo_->setEnabled(!closing_.PassRunning() && journals_ && ui::NewestUndo(*journals_));
+}
 
 void FrmUtama::ShowCentred() {
   CentreOnScreen(this, screen() != nullptr ? screen() : QGuiApplication::primaryScreen());
@@ -189,7 +213,39 @@ void FrmUtama::Command1_Click(int index) {
   }
   // The labels may be holding back the pass's last texts until their frame ends; they paint
   // them by themselves. A close asked for during the pass happens after it.
+  watcher_.Begin(EnteredPath());
+  mnUndo_->setEnabled(false);
+  pumpGate_.Restart();
   closing_.RunScan([&] { commands_->Command1_Click(index); }, [this] { close(); });
+  if (commands_->LastPass()) ShowOutcome(ui::PassOutcomeLine(*commands_->LastPass(), failures_));
+  RefreshUndo();
+}
+
+void FrmUtama::MnUndo_Click() {
+  if (closing_.PassRunning()) return;
+  const std::optional<ui::UndoOffer> offer = journals_ ? ui::NewestUndo(*journals_) : std::nullopt;
+  if (!offer) {
+    RefreshUndo();
+    return;
+  }
+  QMessageBox question(QMessageBox::Question, "Undo Last Scan",
+                       QString::fromStdString(ui::UndoQuestion(*offer)),
+                       QMessageBox::Yes | QMessageBox::No, this);
+  question.setDefaultButton(QMessageBox::Yes);
+  if (question.exec() != QMessageBox::Yes) return;
+  mnUndo_->setEnabled(false);
+  pumpGate_.Restart();
+  ui::OutcomeLine line;
+  closing_.RunScan([&] { line = ui::RunUndo(*offer, fileSystem_, *this, failures_); },
+                   [this] { close(); });
+  ShowOutcome(line);
+  RefreshUndo();
+}
+
+// The focus goes to the line, so that Space opens its list and a screen reader reads it.
+void FrmUtama::ShowOutcome(const ui::OutcomeLine& line) {
+  outcome_->SetLine(line);
+  if (isVisible()) outcome_->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmUtama::MnAbout_Click() {

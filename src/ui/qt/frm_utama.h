@@ -1,7 +1,8 @@
 // FrmUtama: the program's working window. The folder tree, the path box, the four attribute
 // boxes, Scan and Stop, the file counter and the label of the file just counted, and the menus
-// File (Quick Scan), Help (About) and Exit (Exit). The window is the attribute pass's host: the
-// pass reads the boxes, writes the two labels and lets the window's events run through it.
+// File (Quick Scan), Edit (Undo Last Scan), Help (About) and Exit (Exit). The window is the
+// attribute pass's host: the pass reads the boxes, writes the two labels and lets the window's
+// events run through it. Below them the outcome line says what the last pass or undo did.
 #pragma once
 
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +19,13 @@
 #include "attrib/pass_host.h"
 #include "attrib/scan_commands.h"
 #include "platform/fs/file_system.h"
+#include "attrib/journal_store.h"
 #include "ui/common/event_pump_gate.h"
+#include "ui/common/failure_list.h"
+#include "ui/common/outcome_line.h"
 #include "ui/common/pass_closing.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -32,7 +38,7 @@ class FolderTreeWidget;
 
 namespace lumaveil::app {
 
-
+class OutcomeLineButton;
 class PassLabel;
 
 class FrmUtama : public QMainWindow, public attrib::ScanHost {
@@ -54,6 +60,7 @@ class FrmUtama : public QMainWindow, public attrib::ScanHost {
   // Handlers of the controls and menus.
   void Command1_Click(int index);
   void MnQScan_Click();
+  void MnUndo_Click();
   void MnAbout_Click();
   void MnExite_Click();
 
@@ -77,6 +84,9 @@ class FrmUtama : public QMainWindow, public attrib::ScanHost {
   void BuildControls();
   void BuildMenus();
   void Form_Load();
+  // Undo Last Scan is offered when this user's newest journal can be undone and nothing runs.
+  void RefreshUndo();
+  void ShowOutcome(const ui::OutcomeLine& line);
 
   fs::FileSystem& fileSystem_;
   attrib::FolderPicker& picker_;
@@ -90,11 +100,17 @@ class FrmUtama : public QMainWindow, public attrib::ScanHost {
   PassLabel* lblvalue1_ = nullptr;
   QLabel* lblinfo3_ = nullptr;
   QLabel* lblDir_ = nullptr;
+  OutcomeLineButton* outcome_ = nullptr;
   QMenu* mnuFile_ = nullptr;
+  QMenu* mnEdit_ = nullptr;
+  QAction* mnUndo_ = nullptr;
   QMenu* mnHelp_ = nullptr;
   QMenu* mnExit_ = nullptr;
   QPointer<About> about_;
 
+  std::optional<attrib::JournalStore> journals_ = attrib::JournalStore::AtDefaultPlace();
+  ui::FailureList failures_;
+  ui::PassFailureWatcher watcher_{failures_};
   std::unique_ptr<attrib::ScanCommands> commands_;
   bool stopFlag_ = false;
   ui::PassClosing closing_;

@@ -3,9 +3,12 @@
 #include "common/text_encoding.h"
 #include "platform/gdi/types.h"
 #include "ui/common/counter_layout.h"
+#include "ui/common/outcome_layout.h"
+#include "ui/common/undo_run.h"
 #include "ui/common/path_label_text.h"
 #include "ui/win32/form_layout.h"
 #include "ui/win32/message_pump.h"
+#include "ui/win32/outcome_report.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/resources.h"
 
@@ -16,8 +19,8 @@ namespace {
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                          WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
-constexpr int kClientWidth = 5910;
-constexpr int kClientHeight = 6000;
+constexpr int kClientWidth = ui::kMainClientWidth;
+constexpr int kClientHeight = ui::kMainClientHeight;
 constexpr int kPathBoxTop = 3240;
 constexpr int kGapAbovePathBox = 60;
 constexpr UINT kExpandActions = 0x0003;  // TVE_COLLAPSE | TVE_EXPAND
@@ -85,13 +88,20 @@ FrmUtama::FrmUtama(fs::FileSystem& file_system, attrib::FolderPicker& picker,
     SetWindowPos(hwnd(), nullptr, 0, 0, resized.cx, resized.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  commands_ = std::make_unique<attrib::ScanCommands>(file_system_, *this);
+  commands_ = std::make_unique<attrib::ScanCommands>(file_system_, *this, journals_);
+  commands_->SetWatcher(&watcher_);
   BuildControls();
   Layout();
   tree_handlers_->Form_Load();
+  ACCEL undo{FCONTROL | FVIRTKEY, 'Z', kMnUndoId};
+  shortcut_keys_ = CreateAcceleratorTableW(&undo, 1);
+  SetShortcutKeys(hwnd(), shortcut_keys_);
+  RefreshUndo();
 }
 
 FrmUtama::~FrmUtama() {
+  SetShortcutKeys(nullptr, nullptr);
+  if (shortcut_keys_ != nullptr) DestroyAcceleratorTable(shortcut_keys_);
   // The tree view does not own its image list.
   if (images_ != nullptr) ImageList_Destroy(images_);
 }
@@ -99,6 +109,7 @@ FrmUtama::~FrmUtama() {
 void FrmUtama::BuildMenus() {
   menu_ = CreateMenu();
   AddPopup(menu_, L"File", kMnQScanId, L"Quick Scan");
+  AddPopup(menu_, L"Edit", kMnUndoId, L"Undo Last Scan\tCtrl+Z");
   AddPopup(menu_, L"Help", kMnAboutId, L"About");
   AddPopup(menu_, L"Exit", kMnExiteId, L"Exit");
 }
@@ -125,6 +136,9 @@ void FrmUtama::BuildControls() {
   }
   command1_[0] = child(L"BUTTON", L"Scan", WS_TABSTOP | BS_PUSHBUTTON, 0, kCommand1Id);
   command1_[1] = child(L"BUTTON", L"Stop", WS_TABSTOP | BS_PUSHBUTTON, 0, kCommand1Id + 1);
+  // Drawn by the window (WM_DRAWITEM): an icon and the line in the colour of its outcome. It
+  // takes the focus only once it has something to say.
+  outcome_button_ = child(L"BUTTON", L"", WS_TABSTOP | WS_DISABLED | BS_OWNERDRAW, 0, kOutcomeId);
 
   const COLORREF black = gdi::RGB(0, 0, 0);
   using Fit = Label::Fit;
@@ -158,7 +172,10 @@ void FrmUtama::Layout() {
   for (int i = 0; i < 4; ++i) layout.Place(check1_[i], box_left[i], box_top[i], 1275, 195);
   layout.Place(command1_[0], 3240, 4320, 1215, 375);
   layout.Place(command1_[1], 4440, 4320, 1335, 375);
-  for (HWND control : {tree_, path_box_, check1_[0], check1_[1], check1_[2], check1_[3]}) {
+  layout.Place(outcome_button_, ui::kOutcomeBox.left, ui::kOutcomeBox.top, ui::kOutcomeBox.width,
+               ui::kOutcomeBox.height);
+  for (HWND control :
+       {tree_, path_box_, check1_[0], check1_[1], check1_[2], check1_[3], outcome_button_}) {
     SendMessageW(control, WM_SETFONT, WPARAM(tahoma_.get()), TRUE);
   }
   for (HWND button : command1_) SendMessageW(button, WM_SETFONT, WPARAM(button_font_.get()), TRUE);
@@ -201,7 +218,83 @@ void FrmUtama::Command1_Click(int index) {
     return;
   }
   // A close asked for during the pass happens after it, with everything put back.
-  closing_.RunScan([&] { commands_->Command1_Click(index); }, [this] { DestroyWindow(hwnd()); });
+  watcher_.Begin(EnteredPath());
+  SetUndoEnabled(false);
+  pump_gate_.Restart();
+  HWND window = hwnd();
+  closing_.RunScan([&] { commands_->Command1_Click(index); }, [window] { DestroyWindow(window); });
+  if (!IsWindow(window)) return;
+  if (commands_->LastPass()) ShowOutcome(ui::PassOutcomeLine(*commands_->LastPass(), failures_));
+  RefreshUndo();
+}
+
+void FrmUtama::MnUndo_Click() {
+  if (closing_.PassRunning()) return;
+  const std::optional<ui::UndoOffer> offer = journals_ ? ui::NewestUndo(*journals_) : std::nullopt;
+  if (!offer) {
+    RefreshUndo();
+    return;
+  }
+  if (MessageBoxW(hwnd(), Wide(ui::UndoQuestion(*offer)).c_str(), L"Undo Last Scan",
+                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) != IDYES) {
+    return;
+  }
+  SetUndoEnabled(false);
+  pump_gate_.Restart();
+  ui::OutcomeLine line;
+  HWND window = hwnd();
+  closing_.RunScan([&] { line = ui::RunUndo(*offer, file_system_, *this, failures_); },
+                   [window] { DestroyWindow(window); });
+  if (!IsWindow(window)) return;
+  ShowOutcome(line);
+  RefreshUndo();
+}
+
+void FrmUtama::RefreshUndo() {
+  SetUndoEnabled(!closing_.PassRunning() && journals_ && ui::NewestUndo(*journals_));
+}
+
+void FrmUtama::SetUndoEnabled(bool enabled) {
+  EnableMenuItem(menu_, kMnUndoId, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void FrmUtama::ShowOutcome(const ui::OutcomeLine& line) {
+  outcome_ = line;
+  SetWindowTextW(outcome_button_, Wide(line.text).c_str());
+  EnableWindow(outcome_button_, TRUE);
+  InvalidateRect(outcome_button_, nullptr, TRUE);
+  // The focus goes to the line, so that Space opens its list and a screen reader reads it.
+  if (IsWindowVisible(hwnd())) SetFocus(outcome_button_);
+}
+
+void FrmUtama::DrawOutcome(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  RECT box = item.rcItem;
+  FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+  if (outcome_.text.empty()) return;
+  const int side = std::min<int>(box.bottom - box.top - 4, MulDiv(16, int(dpi_), 96));
+  const LPCWSTR icon = outcome_.tone == ui::OutcomeTone::kFailed    ? IDI_ERROR
+                       : outcome_.tone == ui::OutcomeTone::kStopped ? IDI_WARNING
+                                                                    : IDI_INFORMATION;
+  DrawIconEx(dc, box.left + 2, box.top + (box.bottom - box.top - side) / 2,
+             LoadIconW(nullptr, icon), side, side, 0, nullptr, DI_NORMAL);
+  RECT text = box;
+  text.left += side + 6;
+  text.right -= 2;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, outcome_.tone == ui::OutcomeTone::kFailed    ? gdi::RGB(176, 0, 0)
+                   : outcome_.tone == ui::OutcomeTone::kStopped ? gdi::RGB(128, 80, 0)
+                                                                : gdi::RGB(0, 100, 0));
+  HGDIOBJ old = SelectObject(dc, tahoma_.get());
+  const std::wstring line = Wide(outcome_.text);
+  DrawTextW(dc, line.c_str(), int(line.size()), &text,
+            DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  SelectObject(dc, old);
+  if (item.itemState & ODS_FOCUS) {
+    RECT focus = box;
+    InflateRect(&focus, 0, -1);
+    DrawFocusRect(dc, &focus);
+  }
 }
 
 void FrmUtama::MnQScan_Click() {
@@ -289,8 +382,12 @@ LRESULT FrmUtama::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       const int id = LOWORD(wparam);
       if (id == kCommand1Id || id == kCommand1Id + 1) {
         if (HIWORD(wparam) == BN_CLICKED) Command1_Click(id - kCommand1Id);
+      } else if (id == kOutcomeId) {
+        if (HIWORD(wparam) == BN_CLICKED) ShowOutcomeReport(hwnd(), outcome_.report);
       } else if (id == kMnQScanId) {
         MnQScan_Click();
+      } else if (id == kMnUndoId) {
+        MnUndo_Click();
       } else if (id == kMnAboutId) {
         MnAbout_Click();
       } else if (id == kMnExiteId) {
@@ -303,6 +400,16 @@ LRESULT FrmUtama::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (header.hwndFrom == tree_) return TreeNotification(header);
       break;
     }
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (item.CtlID != UINT(kOutcomeId)) break;
+      DrawOutcome(item);
+      return TRUE;
+    }
+    case WM_INITMENUPOPUP:
+      // Another program (lumaveil-cli) may have journaled or undone a pass meanwhile.
+      RefreshUndo();
+      break;
     case WM_CTLCOLORSTATIC:
       // Check boxes on the window's own face colour.
       SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));

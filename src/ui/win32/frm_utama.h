@@ -1,12 +1,14 @@
 // FrmUtama: the program's working window. The folder tree, the path box, the four attribute
 // boxes, Scan and Stop, the file counter and the label of the file just counted, and the menus
-// File (Quick Scan), Help (About) and Exit (Exit). The window is the attribute pass's host: the
-// pass reads the boxes, writes the two labels and lets the window's messages run through it.
+// File (Quick Scan), Edit (Undo Last Scan), Help (About) and Exit (Exit). The window is the
+// attribute pass's host: the pass reads the boxes, writes the two labels and lets the window's
+// messages run through it. Below them the outcome line says what the last pass or undo did.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "attrib/browse_for_folder.h"
@@ -16,7 +18,10 @@
 #include "tree/error_reporter.h"
 #include "tree/folder_tree.h"
 #include "tree/path_box.h"
+#include "attrib/journal_store.h"
 #include "ui/common/event_pump_gate.h"
+#include "ui/common/failure_list.h"
+#include "ui/common/outcome_line.h"
 #include "ui/common/pass_closing.h"
 #include "ui/win32/about_window.h"
 #include "ui/win32/gdi_objects.h"
@@ -48,9 +53,11 @@ class FrmUtama : public BackgroundWindow,
     kLabel1Id,
     kLabel2Id,
     kLblDirId,
+    kOutcomeId,
     kMnQScanId = 140,
     kMnAboutId,
     kMnExiteId,
+    kMnUndoId,
   };
 
   // Builds the window and runs its load: the tree is filled with the drives before the window
@@ -65,12 +72,15 @@ class FrmUtama : public BackgroundWindow,
   // Handlers of the controls and menus.
   void Command1_Click(int index);
   void MnQScan_Click();
+  void MnUndo_Click();
   void MnAbout_Click();
   void MnExite_Click();
 
   bool PassRunning() const { return closing_.PassRunning(); }
   Win32TreeView& Nodes() { return *nodes_; }
   HWND Control(int id) const { return GetDlgItem(hwnd(), id); }
+  HMENU Menu() const { return menu_; }
+  const ui::OutcomeLine& Outcome() const { return outcome_; }
 
   // The pass's view of the window.
   bool IsTicked(attrib::Attribute attribute) override;
@@ -97,6 +107,11 @@ class FrmUtama : public BackgroundWindow,
   void BuildControls();
   void BuildMenus();
   void Layout();
+  // Undo Last Scan is offered when this user's newest journal can be undone and nothing runs.
+  void RefreshUndo();
+  void SetUndoEnabled(bool enabled);
+  void ShowOutcome(const ui::OutcomeLine& line);
+  void DrawOutcome(const DRAWITEMSTRUCT& item);
   LRESULT TreeNotification(const NMHDR& header);
 
   fs::FileSystem& file_system_;
@@ -111,10 +126,12 @@ class FrmUtama : public BackgroundWindow,
   Bitmap banner_;
   HIMAGELIST images_ = nullptr;
   HMENU menu_ = nullptr;
+  HACCEL shortcut_keys_ = nullptr;
   HWND tree_ = nullptr;
   HWND path_box_ = nullptr;
   std::array<HWND, 4> check1_{};
   std::array<HWND, 2> command1_{};
+  HWND outcome_button_ = nullptr;
   std::unique_ptr<Label> lbl_dir_;
   std::unique_ptr<Label> lbl_file_name_;
   std::unique_ptr<Label> label1_;
@@ -125,6 +142,10 @@ class FrmUtama : public BackgroundWindow,
   std::unique_ptr<tree::FolderTree> tree_handlers_;
   TopLevel<About> about_;
 
+  std::optional<attrib::JournalStore> journals_ = attrib::JournalStore::AtDefaultPlace();
+  ui::FailureList failures_;
+  ui::PassFailureWatcher watcher_{failures_};
+  ui::OutcomeLine outcome_;
   std::unique_ptr<attrib::ScanCommands> commands_;
   bool stop_flag_ = false;
   ui::PassClosing closing_;

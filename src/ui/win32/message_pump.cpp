@@ -4,8 +4,14 @@ namespace lumaveil::win32 {
 
 namespace {
 
+HWND keys_window = nullptr;
+HACCEL keys = nullptr;
+
 void Dispatch(MSG& message) {
   HWND top = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (keys != nullptr && top == keys_window && TranslateAcceleratorW(top, keys, &message)) {
+    return;
+  }
   if (top != nullptr && (GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) &&
       IsDialogMessageW(top, &message)) {
     return;
@@ -15,6 +21,11 @@ void Dispatch(MSG& message) {
 }
 
 }  // namespace
+
+void SetShortcutKeys(HWND window, HACCEL table) {
+  keys_window = window;
+  keys = table;
+}
 
 void RunPendingMessages() {
   MSG message;

@@ -7,6 +7,11 @@
 
 namespace lumaveil::win32 {
 
+// The shortcut keys of `window` (Ctrl+Z of the main window), turned into its WM_COMMAND before
+// anything else sees them, even while a text box has the focus; nullptr keys for none. The
+// table is not owned.
+void SetShortcutKeys(HWND window, HACCEL keys);
+
 // Dispatches every message already queued, paints included, then returns; never waits. A quit
 // request met on the way is left queued for the main loop.
 void RunPendingMessages();

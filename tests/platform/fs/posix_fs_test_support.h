@@ -7,6 +7,8 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -28,6 +30,19 @@
 #include "platform/fs/mountinfo.h"
 
 namespace lumaveil::fs::testing {
+
+// Sets or clears the immutable flag, which keeps even root from changing an entry; false where
+// the file system or the process cannot.
+inline bool SetImmutable(const std::string& path, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
 
 // Removes `name` below the folder `dirFd` however deep it goes and whatever modes it carries.
 inline void RemoveTree(int dirFd, const std::string& name) {

@@ -18,6 +18,8 @@ TEST(EventPumpGateTest, TheFirstOfferRunsThenOncePerInterval) {
   EXPECT_FALSE(gate.Due(t0 + 3ms)) << "the interval counts from the last run";
   EXPECT_TRUE(gate.Due(t0 + 4ms));
   EXPECT_TRUE(gate.Due(t0 + 1ms)) << "a clock that went back runs the events";
+  gate.Restart();
+  EXPECT_TRUE(gate.Due(t0 + 1ms)) << "the first offer of the next run";
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ TEST_F(FrmUtamaTest, ControlsStandAtTheirTwipPositionsAtNinetySixDpi) {
   EXPECT_EQ(controls_.lblFileName()->geometry(), QRect(0, 352, 393, 41));
   EXPECT_EQ(controls_.lblvalue1()->geometry(), QRect(300, 328, 89, 13));
   EXPECT_EQ(controls_.lblinfo3()->geometry(), QRect(265, 328, 28, 13));
-  EXPECT_EQ(window_->centralWidget()->size(), QSize(394, 400));
+  // The window grew by the row of the outcome line, below everything else.
+  EXPECT_EQ(window_->findChild<QWidget*>("cmdOutcome")->geometry(), QRect(8, 396, 378, 22));
+  EXPECT_EQ(window_->centralWidget()->size(), QSize(394, 424));
 }
 
 TEST_F(FrmUtamaTest, TheLargestCountShowsWholeAtNinetySixDpiAndAbove) {
@@ -116,11 +118,15 @@ TEST_F(FrmUtamaTest, TheLargestCountShowsWholeAtNinetySixDpiAndAbove) {
 
 TEST_F(FrmUtamaTest, MenusHoldOneItemEach) {
   const QList<QAction*> menus = window_->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 3);
+  ASSERT_EQ(menus.size(), 4);
   EXPECT_EQ(menus[0]->text(), "File");
-  EXPECT_EQ(menus[1]->text(), "Help");
-  EXPECT_EQ(menus[2]->text(), "Exit");
+  EXPECT_EQ(menus[1]->text(), "Edit");
+  EXPECT_EQ(menus[2]->text(), "Help");
+  EXPECT_EQ(menus[3]->text(), "Exit");
   EXPECT_EQ(MenuItem(controls_.MnuFile())->text(), "Quick Scan");
+  const QAction* undo = MenuItem(window_->findChild<QMenu*>("MnEdit"));
+  EXPECT_EQ(undo->text(), "Undo Last Scan");
+  EXPECT_EQ(undo->shortcut(), QKeySequence("Ctrl+Z"));
   EXPECT_EQ(MenuItem(controls_.MnHelp())->text(), "About");
   EXPECT_EQ(MenuItem(controls_.MnExit())->text(), "Exit");
   for (QAction* menu : menus) EXPECT_TRUE(menu->shortcut().isEmpty());

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <vector>
@@ -53,10 +54,12 @@ struct SeenBox {
   QMessageBox::StandardButtons buttons;
   Qt::WindowModality modality = Qt::NonModal;
   bool visible = false;
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-// Reads and closes every message box that opens while it lives. Boxes are modal: each is found
-// from a zero-delay timer that runs inside the box's own event loop.
+// Reads and closes every message box that opens while it lives, answering with its default
+// button (OK where it has none). Boxes are modal: each is found from a zero-delay timer that
+// runs inside the box's own event loop.
 class MessageBoxWatcher : public QObject {
  public:
   MessageBoxWatcher() {
@@ -70,9 +73,13 @@ class MessageBoxWatcher : public QObject {
   void Dismiss() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
+    const QMessageBox::StandardButton answer =
+        box->defaultButton() != nullptr ? box->standardButton(box->defaultButton())
+                                        : QMessageBox::Ok;
     seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                     box->windowModality(), box->isVisible()});
-    box->done(QMessageBox::Ok);
+                     box->windowModality(), box->isVisible(),
+                     box->defaultButton() != nullptr ? answer : QMessageBox::NoButton});
+    box->done(answer);
   }
   QTimer timer_;
   std::vector<SeenBox> seen_;

@@ -28,7 +28,8 @@ TEST_F(FrmUtamaTest, EveryControlWithItsCaptionPlaceAndKind) {
   RECT client;
   GetClientRect(main, &client);
   EXPECT_EQ(client.right, ui::TwipsToPixels(5910, WindowDpi(main)));
-  EXPECT_EQ(client.bottom, ui::TwipsToPixels(6000, WindowDpi(main)));
+  // Grown by the row of the outcome line, below every other control.
+  EXPECT_EQ(client.bottom, ui::TwipsToPixels(6360, WindowDpi(main)));
   const LONG style = GetWindowLongW(main, GWL_STYLE);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
@@ -73,6 +74,10 @@ TEST_F(FrmUtamaTest, EveryControlWithItsCaptionPlaceAndKind) {
   EXPECT_LT(PlaceOf(Control(FrmUtama::kTreeId)).bottom, PlaceOf(Control(FrmUtama::kPathBoxId)).top);
   EXPECT_EQ(TextOf(Control(FrmUtama::kLblValue1Id)), L": 0");
   EXPECT_EQ(TextOf(Control(FrmUtama::kLblInfo3Id)), L"Fle(s)");
+  const RECT outcome = PlaceOf(Control(FrmUtama::kOutcomeId));
+  const RECT outcomeDesigned = Designed(main, 120, 5940, 5670, 330);
+  EXPECT_TRUE(EqualRect(&outcome, &outcomeDesigned));
+  EXPECT_FALSE(IsWindowEnabled(Control(FrmUtama::kOutcomeId))) << "nothing to say yet";
 }
 
 TEST_F(FrmUtamaTest, TheCounterShowsTheWidestCountWholeInsideTheWindow) {
@@ -114,12 +119,12 @@ TEST_F(FrmUtamaTest, TabWalksTreePathBoxBoxesScanStopAndTheTreeHasTheFocus) {
   EXPECT_TRUE(IsWindowEnabled(Control(FrmUtama::kCommand1Id)));
 }
 
-TEST_F(FrmUtamaTest, MenusFileHelpExitEachWithOneItem) {
+TEST_F(FrmUtamaTest, MenusFileEditHelpExitEachWithOneItem) {
   HMENU bar = GetMenu(Window().hwnd());
-  ASSERT_EQ(GetMenuItemCount(bar), 3);
-  const wchar_t* menus[] = {L"File", L"Help", L"Exit"};
-  const wchar_t* items[] = {L"Quick Scan", L"About", L"Exit"};
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(GetMenuItemCount(bar), 4);
+  const wchar_t* menus[] = {L"File", L"Edit", L"Help", L"Exit"};
+  const wchar_t* items[] = {L"Quick Scan", L"Undo Last Scan\tCtrl+Z", L"About", L"Exit"};
+  for (int i = 0; i < 4; ++i) {
     wchar_t text[32] = {};
     GetMenuStringW(bar, UINT(i), text, 32, MF_BYPOSITION);
     EXPECT_STREQ(text, menus[i]);

@@ -49,8 +49,9 @@ struct ScriptedPicker : attrib::FolderPicker {
   std::vector<std::string> prompts;
 };
 
-// Every message box opened on this thread while the watcher lives: its title, its text and
-// whether it shows an icon; each is closed with OK as soon as it is up.
+// Every message box opened on this thread while the watcher lives: its title, its text (or its
+// text box's, for the outcome report) and whether it shows an icon; each is answered with
+// Return, that is its default button, as soon as it is up.
 class MessageBoxWatcher {
  public:
   struct Box {
@@ -71,6 +72,8 @@ class MessageBoxWatcher {
   MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
 
   const std::vector<Box>& Boxes() const { return boxes_; }
+  // Runs right after each answer is posted: what it posts is handled after the box has closed.
+  void AfterEachAnswer(std::function<void()> action) { after_answer_ = std::move(action); }
 
  private:
   static LRESULT CALLBACK Hook(int code, WPARAM wparam, LPARAM lparam) {
@@ -86,6 +89,7 @@ class MessageBoxWatcher {
     box.title = TextOf(window);
     for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
+      if (ClassOf(child) == L"Edit") box.text = TextOf(child);
       if (ClassOf(child) != L"Static") continue;
       if (GetWindowLongW(child, GWL_STYLE) & SS_ICON) {
         box.icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
@@ -94,12 +98,15 @@ class MessageBoxWatcher {
       }
     }
     boxes_.push_back(box);
-    PostMessageW(window, WM_COMMAND, IDOK, 0);
+    // Return, as a user answers: the box's own default button takes it.
+    PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
+    if (after_answer_) after_answer_();
   }
 
   static inline MessageBoxWatcher* current_ = nullptr;
   HHOOK hook_ = nullptr;
   std::vector<Box> boxes_;
+  std::function<void()> after_answer_;
 };
 
 // The main window over the real file system, with a scripted picker; Exit only counts.

@@ -1,0 +1,34 @@
+// The line of the main window that says what the last pass or undo did, in plain words with the
+// numbers, and the fuller report behind it (the counts as lumaveil-cli gives them and every
+// failed entry) that the line opens. Both desktop programs show exactly these texts.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "attrib/journal_undo.h"
+#include "attrib/scan_commands.h"
+#include "ui/common/failure_list.h"
+
+namespace lumaveil::ui {
+
+// How the line looks: failures must be seen at a glance, not only read.
+enum class OutcomeTone {
+  kAllRight,   // everything reached was done
+  kStopped,    // stopped early, or entries left alone because they were changed since
+  kFailed,     // entries or folders that could not be done, or nothing could begin
+};
+
+struct OutcomeLine {
+  std::string text;
+  OutcomeTone tone = OutcomeTone::kAllRight;
+  std::string report;  // the line, the counts, and one line per failed entry
+};
+
+OutcomeLine PassOutcomeLine(const attrib::PassEnd& end, const FailureList& failures);
+
+// `journal` is the undone journal's file.
+OutcomeLine UndoOutcomeLine(const attrib::UndoOutcome& outcome,
+                            const std::filesystem::path& journal, const FailureList& failures);
+
+}  // namespace lumaveil::ui

@@ -1,0 +1,100 @@
+#include "ui/qt/outcome_line_button.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QVBoxLayout>
+
+namespace lumaveil::app {
+namespace {
+
+QStyle::StandardPixmap IconOf(ui::OutcomeTone tone) {
+  switch (tone) {
+    case ui::OutcomeTone::kFailed: return QStyle::SP_MessageBoxCritical;
+    case ui::OutcomeTone::kStopped: return QStyle::SP_MessageBoxWarning;
+    case ui::OutcomeTone::kAllRight: break;
+  }
+  return QStyle::SP_DialogApplyButton;
+}
+
+}  // namespace
+
+OutcomeLineButton::OutcomeLineButton(QWidget* parent) : QAbstractButton(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setCursor(Qt::PointingHandCursor);
+  setEnabled(false);
+}
+
+void OutcomeLineButton::SetLine(const ui::OutcomeLine& line) {
+  line_ = line;
+  setText(QString::fromStdString(line.text));
+  setToolTip(text());
+  setEnabled(true);
+  setFocusPolicy(Qt::StrongFocus);
+  update();
+}
+
+QColor OutcomeLineButton::TextColor() const {
+  switch (line_.tone) {
+    case ui::OutcomeTone::kFailed: return QColor(176, 0, 0);
+    case ui::OutcomeTone::kStopped: return QColor(128, 80, 0);
+    case ui::OutcomeTone::kAllRight: break;
+  }
+  return QColor(0, 100, 0);
+}
+
+QSize OutcomeLineButton::sizeHint() const {
+  return QSize(200, fontMetrics().height() + 6);
+}
+
+void OutcomeLineButton::paintEvent(QPaintEvent*) {
+  if (text().isEmpty()) return;
+  QPainter painter(this);
+  const int side = std::min(height() - 4, fontMetrics().height() + 2);
+  const QRect iconBox(2, (height() - side) / 2, side, side);
+  style()->standardIcon(IconOf(line_.tone), nullptr, this).paint(&painter, iconBox);
+  const QRect textBox = rect().adjusted(iconBox.right() + 6, 0, -2, 0);
+  painter.setPen(TextColor());
+  painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, textBox.width()));
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(0, 1, 0, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
+}
+
+void ShowOutcomeReport(QWidget* parent, const ui::OutcomeLine& line) {
+  QDialog dialog(parent);
+  dialog.setObjectName("OutcomeReport");
+  dialog.setWindowTitle("Outcome");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* report = new QPlainTextEdit(QString::fromStdString(line.report), &dialog);
+  report->setObjectName("report");
+  report->setReadOnly(true);
+  report->setLineWrapMode(QPlainTextEdit::NoWrap);
+  report->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  layout->addWidget(report);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+  QPushButton* copy = buttons->addButton("Copy", QDialogButtonBox::ActionRole);
+  copy->setObjectName("copy");
+  QObject::connect(copy, &QPushButton::clicked, &dialog, [report] {
+    QApplication::clipboard()->setText(report->toPlainText());
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  const QFontMetrics metrics(report->font());
+  dialog.resize(metrics.averageCharWidth() * 90, metrics.lineSpacing() * 20);
+  report->setFocus();
+  dialog.exec();
+}
+
+}  // namespace lumaveil::app

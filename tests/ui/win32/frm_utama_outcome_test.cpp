@@ -1,0 +1,165 @@
+// The outcome line of the main window and Undo Last Scan, driven by messages on real folders of
+// Wine's drive C:: the line and the list it opens; a pass that cannot begin; Undo Last Scan's
+// question, its undo and its Stop. Journals go to a scratch state folder.
+#include <gtest/gtest.h>
+
+#include "ui/common/outcome_layout.h"
+#include "ui/win32/outcome_report.h"
+#include "ui/win32/win32_ui_test_support.h"
+
+namespace lumaveil::win32 {
+namespace {
+
+using fs::testing::ScratchFolder;
+using testing::MessageBoxWatcher;
+using testing::TextOf;
+
+// Points the journals (below LOCALAPPDATA) at a scratch folder for the life of a test; set up
+// before the window, which finds its journals when it is made.
+class ScratchState {
+ public:
+  ScratchState() {
+    const wchar_t* old = _wgetenv(L"LOCALAPPDATA");
+    if (old) old_ = old;
+    _wputenv_s(L"LOCALAPPDATA", state_.Display().c_str());
+  }
+  ~ScratchState() { _wputenv_s(L"LOCALAPPDATA", old_.c_str()); }
+
+ private:
+  ScratchFolder state_;
+  std::wstring old_;
+};
+
+class FrmUtamaOutcomeTest : public ::testing::Test,
+                            public ScratchState,
+                            public testing::FrmUtamaFixture {
+ protected:
+  void ScanHidden(const std::wstring& path) {
+    if (SendMessageW(Control(FrmUtama::kCheck1Id + 2), BM_GETCHECK, 0, 0) != BST_CHECKED) {
+      Click(FrmUtama::kCheck1Id + 2);
+    }
+    SetPath(path);
+    Click(FrmUtama::kCommand1Id);
+  }
+  // What Ctrl+Z sends through the window's shortcut keys.
+  void UndoLastScan() {
+    SendMessageW(Window().hwnd(), WM_COMMAND, MAKEWPARAM(FrmUtama::kMnUndoId, 1), 0);
+  }
+  bool UndoOffered() {
+    return !(GetMenuState(Window().Menu(), FrmUtama::kMnUndoId, MF_BYCOMMAND) & MF_GRAYED);
+  }
+  bool Hidden(const wchar_t* entry) const {
+    return (scratch_.Raw(entry) & FILE_ATTRIBUTE_HIDDEN) != 0;
+  }
+
+  ScratchFolder scratch_;
+};
+
+TEST_F(FrmUtamaOutcomeTest, WhatAnUndoLeftAloneShowsInTheLineAndItsList) {
+  // Wine lets every file's attributes be changed, so the list is filled by an undo: the entries
+  // changed since the scan are left alone and listed with their reason.
+  ASSERT_TRUE(scratch_.MakeFolder(L"sub"));
+  ASSERT_TRUE(scratch_.MakeFile(L"a.txt"));
+  ASSERT_TRUE(scratch_.MakeFile(L"sub\\b.txt"));
+  ScanHidden(scratch_.Display());
+  const ui::OutcomeLine& line = Window().Outcome();
+  EXPECT_EQ(line.text, "2 files and 1 folder changed. Ctrl+Z undoes it.");
+  EXPECT_EQ(line.tone, ui::OutcomeTone::kAllRight);
+  ASSERT_TRUE(scratch_.SetRaw(L"a.txt", FILE_ATTRIBUTE_SYSTEM));
+
+  MessageBoxWatcher boxes;
+  UndoLastScan();
+  EXPECT_EQ(line.text, "Undone: 2 restored, 1 left alone (changed since the scan).");
+  EXPECT_EQ(line.tone, ui::OutcomeTone::kStopped);
+  HWND outcome = Control(FrmUtama::kOutcomeId);
+  EXPECT_EQ(TextOf(outcome), L"Undone: 2 restored, 1 left alone (changed since the scan).");
+  EXPECT_TRUE(IsWindowEnabled(outcome));
+  EXPECT_EQ(GetNextDlgTabItem(Window().hwnd(), Control(FrmUtama::kCommand1Id + 1), FALSE),
+            outcome)
+      << "the line takes the focus after Stop";
+
+  SendMessageW(outcome, BM_CLICK, 0, 0);
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  EXPECT_EQ(boxes.Boxes()[1].title, L"Outcome");
+  const std::wstring& report = boxes.Boxes()[1].text;
+  EXPECT_EQ(report.find(TextOf(outcome) + L"\r\n"), 0u) << report;
+  EXPECT_NE(report.find(L"\r\n" + scratch_.Display(L"a.txt") +
+                        L": left alone, changed since the scan\r\n"),
+            std::wstring::npos)
+      << report;
+}
+
+TEST_F(FrmUtamaOutcomeTest, APassThatCannotBeginSaysWhy) {
+  ASSERT_TRUE(scratch_.MakeFile(L"file.txt"));
+  ScanHidden(scratch_.Display(L"nonexistent"));
+  EXPECT_EQ(Window().Outcome().text, "Nothing scanned: cannot open " +
+                                         scratch_.Path(L"nonexistent") + ": no such folder");
+  ScanHidden(scratch_.Display(L"file.txt"));
+  EXPECT_EQ(Window().Outcome().text.rfind("Nothing scanned: cannot open " +
+                                              scratch_.Path(L"file.txt") + ": ", 0),
+            0u)
+      << Window().Outcome().text;
+  EXPECT_EQ(Window().Outcome().tone, ui::OutcomeTone::kFailed);
+  EXPECT_FALSE(UndoOffered()) << "nothing changed, nothing to undo";
+}
+
+TEST_F(FrmUtamaOutcomeTest, UndoLastScanAsksThenUndoesItAndIsThenGrayed) {
+  ASSERT_TRUE(scratch_.MakeFolder(L"sub"));
+  ASSERT_TRUE(scratch_.MakeFile(L"a.txt"));
+  ASSERT_TRUE(scratch_.MakeFile(L"sub\\b.txt"));
+  EXPECT_FALSE(UndoOffered()) << "no journal yet";
+  ScanHidden(scratch_.Display());
+  ASSERT_TRUE(Hidden(L"sub\\b.txt"));
+  EXPECT_TRUE(UndoOffered());
+
+  MessageBoxWatcher boxes;
+  UndoLastScan();  // answered with Return: Yes is the default button
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].title, L"Undo Last Scan");
+  EXPECT_EQ(boxes.Boxes()[0].text.rfind(L"Undo the scan of " + scratch_.Display() + L" of ", 0),
+            0u)
+      << boxes.Boxes()[0].text;
+  EXPECT_NE(boxes.Boxes()[0].text.find(L"Its journal holds 3 changes"), std::wstring::npos);
+  for (const wchar_t* entry : {L"a.txt", L"sub", L"sub\\b.txt"}) EXPECT_FALSE(Hidden(entry));
+  EXPECT_EQ(Window().Outcome().text, "Undone: 3 restored.");
+  EXPECT_EQ(TextOf(Control(FrmUtama::kLblValue1Id)), L": 3");
+  EXPECT_FALSE(UndoOffered()) << "the pass is undone";
+  EXPECT_TRUE(IsWindowEnabled(Control(FrmUtama::kCommand1Id)));
+
+  UndoLastScan();
+  EXPECT_EQ(boxes.Boxes().size(), 1u) << "nothing asked when there is nothing to undo";
+}
+
+TEST_F(FrmUtamaOutcomeTest, StopEndsAnUndoWhichCanThenBeFinished) {
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(scratch_.MakeFile(L"f" + std::to_wstring(i)));
+  ScanHidden(scratch_.Display());
+  MessageBoxWatcher boxes;
+  // Queued behind the answer to the question: handled by the undo when it first lets the
+  // messages run.
+  boxes.AfterEachAnswer([&] {
+    PostMessageW(Window().hwnd(), WM_COMMAND, MAKEWPARAM(FrmUtama::kCommand1Id + 1, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Control(FrmUtama::kCommand1Id + 1)));
+  });
+  UndoLastScan();
+  boxes.AfterEachAnswer(nullptr);
+  EXPECT_EQ(Window().Outcome().text, "Undo stopped: 0 restored. Ctrl+Z undoes the rest.");
+  EXPECT_TRUE(UndoOffered()) << "the rest can still be undone";
+
+  UndoLastScan();
+  EXPECT_EQ(Window().Outcome().text, "Undone: 4 restored.");
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(Hidden((L"f" + std::to_wstring(i)).c_str()));
+}
+
+TEST(OutcomeReportTest, CopyPutsTheWholeReportOnTheClipboard) {
+  const std::wstring report = L"line\r\nC:\\x: cannot change: access denied\r\n";
+  ASSERT_TRUE(CopyToClipboard(nullptr, report));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const std::wstring got = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
+  if (data != nullptr) GlobalUnlock(data);
+  CloseClipboard();
+  EXPECT_EQ(got, report);
+}
+
+}  // namespace
+}  // namespace lumaveil::win32
