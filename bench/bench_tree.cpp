@@ -10,31 +10,38 @@
 
 namespace lumaveil::bench {
 
-bool MakeTree(const std::string& root, const std::string& contents) {
-  if (mkdir(root.c_str(), 0755) != 0) return false;
-  for (int a = 0; a < kFanOut; ++a) {
-    const std::string first = root + "/a" + std::to_string(a);
-    if (mkdir(first.c_str(), 0755) != 0) return false;
-    for (int b = 0; b < kFanOut; ++b) {
-      const std::string second = first + "/b" + std::to_string(b);
-      if (mkdir(second.c_str(), 0755) != 0) return false;
-      for (int c = 0; c < kFanOut; ++c) {
-        const std::string third = second + "/c" + std::to_string(c);
-        if (mkdir(third.c_str(), 0755) != 0) return false;
-        for (int f = 0; f < kFilesPerFolder; ++f) {
-          const std::string file = third + "/file" + std::to_string(f) + ".doc";
-          const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-          if (fd < 0) return false;
-          const bool written =
-              contents.empty() ||
-              write(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
-          close(fd);
-          if (!written) return false;
-        }
-      }
+namespace {
+
+// The level `level` of the tree at `folder`, which exists; the folders of level n are named
+// with the n-th letter from "a" on.
+bool MakeLevel(const std::string& folder, int level, const std::string& contents,
+               const TreeShape& shape) {
+  if (level == shape.levels) {
+    for (int f = 0; f < shape.filesPerFolder; ++f) {
+      const std::string file = folder + "/file" + std::to_string(f) + ".doc";
+      const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0) return false;
+      const bool written =
+          contents.empty() ||
+          write(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
+      close(fd);
+      if (!written) return false;
+    }
+    return true;
+  }
+  for (int i = 0; i < shape.fanOut; ++i) {
+    const std::string sub = folder + "/" + static_cast<char>('a' + level) + std::to_string(i);
+    if (mkdir(sub.c_str(), 0755) != 0 || !MakeLevel(sub, level + 1, contents, shape)) {
+      return false;
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool MakeTree(const std::string& root, const std::string& contents, const TreeShape& shape) {
+  return mkdir(root.c_str(), 0755) == 0 && MakeLevel(root, 0, contents, shape);
 }
 
 namespace {

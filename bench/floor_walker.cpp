@@ -6,9 +6,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,6 +33,33 @@ class FloorWalker {
 
   // Depth first, like the pass: a folder's entries after its contents.
   void Walk(int dirFd) {
+    for (const auto& [name, type] : List(dirFd)) {
+      if (type == DT_DIR) {
+        const int sub = OpenSub(dirFd, name);
+        if (sub >= 0) {
+          Walk(sub);
+          close(sub);
+        }
+      }
+      Change(dirFd, name, type);
+    }
+  }
+
+  // One folder of a walk with workers: its entries are changed, and its sub-folders, opened,
+  // are handed to `found` to be walked by whichever worker is free.
+  template <typename Found>
+  void WalkOne(int dirFd, Found&& found) {
+    for (const auto& [name, type] : List(dirFd)) {
+      if (type == DT_DIR) {
+        const int sub = OpenSub(dirFd, name);
+        if (sub >= 0) found(sub);
+      }
+      Change(dirFd, name, type);
+    }
+  }
+
+ private:
+  static std::vector<std::pair<std::string, unsigned char>> List(int dirFd) {
     std::vector<std::pair<std::string, unsigned char>> entries;
     if (DIR* stream = fdopendir(dup(dirFd))) {
       while (const dirent* entry = readdir(stream)) {
@@ -40,27 +70,24 @@ class FloorWalker {
       }
       closedir(stream);
     }
-    for (const auto& [name, type] : entries) {
-      if (type == DT_DIR) {
-        const int sub =
-            openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub >= 0) {
-          Walk(sub);
-          close(sub);
-        }
-      }
-      if (Stats(type)) {
-        struct statx sx {};
-        if (statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                  STATX_BASIC_STATS | STATX_MNT_ID, &sx) != 0) {
-          continue;
-        }
-      }
-      ReadAndWrite(dirFd, name.c_str(), type == DT_DIR);
-    }
+    return entries;
   }
 
- private:
+  static int OpenSub(int dirFd, const std::string& name) {
+    return openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  }
+
+  void Change(int dirFd, const std::string& name, unsigned char type) {
+    if (Stats(type)) {
+      struct statx sx {};
+      if (statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_BASIC_STATS | STATX_MNT_ID, &sx) != 0) {
+        return;
+      }
+    }
+    ReadAndWrite(dirFd, name.c_str(), type == DT_DIR);
+  }
+
   bool Stats(unsigned char type) const {
     switch (stat_) {
       case FloorStat::kEach: return true;
@@ -124,10 +151,71 @@ class FloorWalker {
 
 }  // namespace
 
+namespace {
+
+// The folders found and not yet walked, last found first (so that few wait open at once), and
+// how many are being walked; the walk is over when both are none.
+class FolderQueue {
+ public:
+  explicit FolderQueue(int top) : waiting_{top} {}
+
+  void Found(int fd) {
+    {
+      std::lock_guard lock(mutex_);
+      waiting_.push_back(fd);
+    }
+    wake_.notify_one();
+  }
+  // The next folder to walk; -1 once the walk is over.
+  int Next() {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [&] { return !waiting_.empty() || walking_ == 0; });
+    if (waiting_.empty()) return -1;
+    const int fd = waiting_.back();
+    waiting_.pop_back();
+    ++walking_;
+    return fd;
+  }
+  void Walked() {
+    bool over = false;
+    {
+      std::lock_guard lock(mutex_);
+      over = --walking_ == 0 && waiting_.empty();
+    }
+    if (over) wake_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<int> waiting_;
+  int walking_ = 0;
+};
+
+void WalkWithWorkers(int top, const FloorOptions& options, std::uint32_t mask) {
+  FolderQueue queue(top);
+  std::vector<std::thread> workers;
+  for (int i = 0; i < options.workers; ++i) {
+    workers.emplace_back([&] {
+      FloorWalker walker(options, mask);
+      for (int fd = queue.Next(); fd >= 0; fd = queue.Next()) {
+        walker.WalkOne(fd, [&](int sub) { queue.Found(sub); });
+        close(fd);
+        queue.Walked();
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+}
+
+}  // namespace
+
 void FloorWalk(const std::string& root, const FloorOptions& options, std::uint32_t mask) {
   const int home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const int top = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (top >= 0) {
+  if (top >= 0 && options.workers > 1 && options.xattrAt) {
+    WalkWithWorkers(top, options, mask);
+  } else if (top >= 0) {
     FloorWalker(options, mask).Walk(top);
     close(top);
   }

@@ -22,10 +22,14 @@ struct FloorOptions {
   bool xattrAt = true;
   FloorStat stat = FloorStat::kWhereTheModeIsRead;
   Store store = Store::kDosAttribText;
+  // Folders walked at once. With more than one, each worker lists a folder and changes its
+  // entries while the sub-folders it meets wait for a free worker; every call is then relative
+  // to a folder descriptor (the working directory is the process's, not a worker's).
+  int workers = 1;
 };
 
 // Gives every entry below `root` the attributes `mask`, putting the working directory back
-// afterwards.
+// afterwards. Workers need getxattrat/setxattrat: without them the walk is sequential.
 void FloorWalk(const std::string& root, const FloorOptions& options, std::uint32_t mask);
 
 }  // namespace lumaveil::bench

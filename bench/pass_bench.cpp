@@ -2,8 +2,9 @@
 // once and, per entry, reads the attributes once and writes the value once, by name relative to
 // the open folder without following links (the same tree, the same values).
 //
-//   pass_bench [--runs N] [--where local|ntfs|both] [--folder DIR] [--floor at|fchdir]
-//              [--floor-stat mode|none|each] [--journal on | --decoys on]
+//   pass_bench [--runs N] [--where local|ntfs|slowfs|both] [--folder DIR] [--floor at|fchdir]
+//              [--floor-stat mode|none|each] [--journal on | --decoys on] [--latency-ms N]
+//              [--floor-workers N,N,...]
 //
 // --floor fchdir makes the floor use fchdir even where the kernel has getxattrat/setxattrat.
 // --floor-stat: the floor reads each file's mode where Read-Only is kept there (user.DOSATTRIB
@@ -12,10 +13,17 @@
 // With --journal on, each run also times the pass writing its journal (in a folder next to the
 // tree, on the same disk), so the journal's cost is measured side by side with the pass without
 // it and the floor. With --decoys on, each run times instead the pass with the decoy check
-// listening (a tree with no shortcuts: what the check adds to every pass).
+// listening (a tree with no shortcuts: what the check adds to every pass), in order and with
+// each number of workers.
+// --floor-workers: besides the sequential pass and floor, the pass and the floor with each of
+// these numbers of workers walking folders at once (default: 2, the cores, on the local disk and ntfs-3g; 16 and 64 on
+// slowfs), in the same run.
 // The tree: 10 x 10 x 10 folders on three levels, 100 files in each of the 1,000 deepest,
 // so 100,000 files and 1,110 folders, made in a fresh folder below DIR (default: the system's
-// temporary folder) and, for "ntfs", on an NTFS image mounted with ntfs-3g there.
+// temporary folder) and, for "ntfs", on an NTFS image mounted with ntfs-3g there. For "slowfs"
+// (tools/slowfs, each request answered after --latency-ms, default 1, as on a share across a
+// network) 10 x 10 folders with 20 files each, 2,000 files in 110 folders, passed through from
+// a folder there.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,7 +46,6 @@
 #include <vector>
 
 #include "attrib/attribute_pass.h"
-#include "attrib/autorun_inf.h"
 #include "attrib/decoy_check.h"
 #include "attrib/journal_and_watcher.h"
 #include "attrib/journal_store.h"
@@ -47,24 +54,24 @@
 #include "mask_host.h"
 #include "platform/fs/posix_directory.h"
 #include "platform/fs/posix_ntfs_image.h"
+#include "platform/fs/posix_slowfs_mount.h"
 #include "platform/fs/posix_xattr_at.h"
 #include "platform/shortcut/shortcut_reader.h"
 
 namespace {
 
 using lumaveil::attrib::AttributePass;
-namespace fs = lumaveil::fs;
 namespace attrib = lumaveil::attrib;
+namespace fs = lumaveil::fs;
 
 // What watches the pass in the third timed walk of each run, if any.
 enum class Watcher { kNone, kJournal, kDecoys };
 
 using lumaveil::bench::FloorStat;
 using lumaveil::bench::FloorWalk;
-using lumaveil::bench::kFanOut;
-using lumaveil::bench::Store;
-using lumaveil::bench::kTreeFiles;
 using lumaveil::bench::MakeTree;
+using lumaveil::bench::Store;
+using lumaveil::bench::TreeShape;
 
 // The window of a pass nobody watches: the labels are still formatted, then dropped.
 class HeadlessHost : public lumaveil::bench::MaskHost {
@@ -113,113 +120,189 @@ const char* FloorStatText(FloorStat stat, Store store) {
                                         : "no entry: Read-Only is in the value";
 }
 
-// Times both walkers `runs` times after one untimed round to warm the caches; every timed walk
-// changes every entry (the masks alternate). False when the tree cannot be made.
-bool Measure(const std::string& where, const std::string& parent, int runs, bool useXattrAt,
-             FloorStat stat, Store store, Watcher watcher) {
-  const bool watched = watcher != Watcher::kNone;
-  const char* watchedName = watcher == Watcher::kJournal ? "journaled" : "checked";
-  const std::unique_ptr<lumaveil::shortcut::ShortcutReader> shortcuts =
-      lumaveil::shortcut::CreateShortcutReader();
-  const std::string root = parent + "/tree";
-  std::printf("%s: making 100,000 files in 1,110 folders below %s ...\n", where.c_str(),
-              root.c_str());
+// How one place is measured.
+struct Setup {
+  int runs = 5;
+  bool useXattrAt = true;
+  FloorStat stat = FloorStat::kWhereTheModeIsRead;
+  Watcher watcher = Watcher::kNone;
+  std::vector<int> floorWorkers;  // the floors with workers, besides the sequential one
+};
+
+// The wall and processor times of one walker over the timed runs.
+struct Timings {
+  std::vector<double> wall, cpu;
+  void Add(const Took& took) {
+    wall.push_back(took.wall);
+    cpu.push_back(took.cpu);
+  }
+};
+
+// Makes the tree at `root`; false, saying so, when it cannot be made.
+bool MakeBenchTree(const std::string& where, const std::string& root, const TreeShape& shape) {
+  std::printf("%s: making %d files below %s ...\n", where.c_str(), shape.Files(), root.c_str());
   std::fflush(stdout);
-  const double madeIn = Time([&] { MakeTree(root, "data"); }).wall;
+  const double madeIn = Time([&] { MakeTree(root, "data", shape); }).wall;
   auto check = fs::OpenNativeDirectory(root).folder;
-  if (!check || check->List().entries.size() != kFanOut) {
+  if (!check || check->List().entries.size() != static_cast<std::size_t>(shape.fanOut)) {
     std::printf("%s: cannot make the tree\n", where.c_str());
     return false;
   }
   std::printf("%s: made in %.0f ms\n", where.c_str(), madeIn);
+  return true;
+}
 
-  const bool xattrAt = useXattrAt && fs::KernelHasXattrAt();
+// Times the pass and the floors `runs` times on the tree at `root` after one untimed round to
+// warm the caches; every timed walk changes every entry (the masks alternate). `parent` is
+// where the journals go.
+bool Measure(const std::string& where, const std::string& root, const std::string& parent,
+             const TreeShape& shape, Store store, const Setup& setup) {
+  const int runs = setup.runs;
+  const FloorStat stat = setup.stat;
+  const bool journal = setup.watcher != Watcher::kNone;
+  const char* watchedName = setup.watcher == Watcher::kJournal ? "journaled" : "checked";
+  const std::unique_ptr<lumaveil::shortcut::ShortcutReader> shortcuts =
+      lumaveil::shortcut::CreateShortcutReader();
+  const int treeFiles = shape.Files();
+  const bool xattrAt = setup.useXattrAt && fs::KernelHasXattrAt();
   std::printf("%s: the floor reaches entries %s\n", where.c_str(),
               xattrAt ? "with getxattrat/setxattrat" : "after fchdir, with lgetxattr/lsetxattr");
   std::printf("%s: the floor stats %s\n", where.c_str(), FloorStatText(stat, store));
+  if (!xattrAt && !setup.floorWorkers.empty()) {
+    std::printf("%s: no floor with workers: it needs getxattrat/setxattrat\n", where.c_str());
+  }
+  const std::vector<int> floorWorkers = xattrAt ? setup.floorWorkers : std::vector<int>{};
   HeadlessHost host;
   const std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
-  std::vector<double> passWall, passCpu, referenceWall, referenceCpu, journalWall, journalCpu;
+  Timings passTimes, floorTimes, journalTimes;
+  std::vector<Timings> workerFloorTimes(floorWorkers.size()), workerPassTimes(floorWorkers.size()),
+      workerWatchedTimes(floorWorkers.size());
   const lumaveil::attrib::JournalStore journals(parent + "/journal");
   std::uint32_t mask = 0x02;
   for (int run = -1; run < runs; ++run) {
-    Took reference, pass, journaled;  // journaled: the watched pass
+    Took reference, pass, journaled;
+    std::vector<Took> workerFloors(floorWorkers.size()), workerPasses(floorWorkers.size()),
+        workerWatched(floorWorkers.size());
     std::int32_t count = 0;
     const auto walkReference = [&] {
       mask ^= 0x22;
       reference = Time([&] { FloorWalk(root, {xattrAt, stat, store}, mask); });
+      for (std::size_t i = 0; i < floorWorkers.size(); ++i) {
+        mask ^= 0x22;
+        workerFloors[i] =
+            Time([&] { FloorWalk(root, {xattrAt, stat, store, floorWorkers[i]}, mask); });
+      }
+    };
+    const auto passWith = [&](int workers) {
+      mask ^= 0x22;
+      host.mask = mask;
+      std::int32_t counted = 0;
+      const Took took = Time([&] {
+        AttributePass pass(*fileSystem, host);
+        pass.SetWorkers(workers);
+        pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", counted);
+      });
+      count += counted - (workers == 1 ? 0 : treeFiles);
+      return took;
     };
     const auto walkPass = [&] {
-      mask ^= 0x22;
-      host.mask = mask;
-      pass = Time([&] {
-        AttributePass(*fileSystem, host)
-            .ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", count);
-      });
+      pass = passWith(1);
+      for (std::size_t i = 0; i < floorWorkers.size(); ++i) {
+        workerPasses[i] = passWith(floorWorkers[i]);
+      }
     };
-    const auto walkJournaled = [&] {
+    // The pass with its watcher: the journal, or the decoy check as a window's pass has it
+    // (the tree's root stands for its drive's root).
+    const auto watchedWith = [&](int workers) {
       mask ^= 0x22;
       host.mask = mask;
-      journaled = Time([&] {
+      std::int32_t counted = 0;
+      const Took took = Time([&] {
         AttributePass pass(*fileSystem, host);
-        if (watcher == Watcher::kJournal) {
+        pass.SetWorkers(workers);
+        if (setup.watcher == Watcher::kJournal) {
           auto writer = journals.BeginOnNative(root);
           pass.SetObserver(writer.get());
-          pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", count);
+          pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", counted);
           writer->Finish();
           return;
         }
-        // As a window's pass does: the tree's root stands for its drive's root.
-        const std::unique_ptr<fs::Directory> driveRoot = fs::OpenNativeDirectory(root).folder;
-        attrib::DecoyCheck check(*shortcuts, driveRoot.get());
+        attrib::DecoyCheck check(*shortcuts, [&] { return fs::OpenNativeDirectory(root); });
         attrib::JournalAndWatcher listening(nullptr, &check);
         pass.SetObserver(&listening);
-        pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", count);
-        if (!check.Finish().empty() || attrib::CheckAutorun(*driveRoot)) {
+        pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", counted);
+        if (!check.Finish().empty()) {
           std::printf("%s: the check named a decoy in a tree without any\n", where.c_str());
         }
       });
-      count -= kTreeFiles;
+      count += counted - treeFiles;
+      return took;
+    };
+    const auto walkJournaled = [&] {
+      journaled = watchedWith(1);
+      for (std::size_t i = 0; i < floorWorkers.size(); ++i) {
+        workerWatched[i] = watchedWith(floorWorkers[i]);
+      }
     };
     // Alternating which goes first keeps a drift in the machine's load from favouring one.
     if (run % 2 == 0) {
       walkPass();
-      if (watched) walkJournaled();
+      if (journal) walkJournaled();
       walkReference();
     } else {
       walkReference();
-      if (watched) walkJournaled();
+      if (journal) walkJournaled();
       walkPass();
     }
-    if (count != kTreeFiles) {
+    if (count != treeFiles) {
       std::printf("%s: the pass counted %d files\n", where.c_str(), count);
       return false;
     }
     if (run < 0) continue;
-    passWall.push_back(pass.wall);
-    passCpu.push_back(pass.cpu);
-    referenceWall.push_back(reference.wall);
-    referenceCpu.push_back(reference.cpu);
-    journalWall.push_back(journaled.wall);
-    journalCpu.push_back(journaled.cpu);
+    passTimes.Add(pass);
+    floorTimes.Add(reference);
+    journalTimes.Add(journaled);
     std::printf("%s: run %d  pass %.1f ms (cpu %.1f)  floor %.1f ms (cpu %.1f)",
                 where.c_str(), run + 1, pass.wall, pass.cpu, reference.wall, reference.cpu);
-    if (watched) {
+    for (std::size_t i = 0; i < floorWorkers.size(); ++i) {
+      workerFloorTimes[i].Add(workerFloors[i]);
+      workerPassTimes[i].Add(workerPasses[i]);
+      workerWatchedTimes[i].Add(workerWatched[i]);
+      std::printf("  pass/%d %.1f ms  floor/%d %.1f ms", floorWorkers[i], workerPasses[i].wall,
+                  floorWorkers[i], workerFloors[i].wall);
+      if (journal) std::printf("  %s/%d %.1f ms", watchedName, floorWorkers[i], workerWatched[i].wall);
+    }
+    if (journal) {
       std::printf("  %s %.1f ms (cpu %.1f)", watchedName, journaled.wall, journaled.cpu);
     }
     std::printf("\n");
   }
-  if (watched) {
-    std::printf("%s: medians of %d runs  %s / pass  wall %.3f  cpu %.3f\n", where.c_str(), runs,
-                watchedName, Median(journalWall) / Median(passWall),
-                Median(journalCpu) / Median(passCpu));
+  const double passWall = Median(passTimes.wall);
+  if (journal) {
+    std::printf("%s: medians of %d runs  %s / pass  wall %.3f  cpu %.3f\n", where.c_str(),
+                runs, watchedName, Median(journalTimes.wall) / passWall,
+                Median(journalTimes.cpu) / Median(passTimes.cpu));
+    for (std::size_t i = 0; i < floorWorkers.size(); ++i) {
+      std::printf("%s: medians of %d runs  %s / pass with %d workers  wall %.3f  cpu %.3f\n",
+                  where.c_str(), runs, watchedName, floorWorkers[i],
+                  Median(workerWatchedTimes[i].wall) / Median(workerPassTimes[i].wall),
+                  Median(workerWatchedTimes[i].cpu) / Median(workerPassTimes[i].cpu));
+    }
   }
   std::printf("%s: medians of %d runs  wall: pass %.1f ms  floor %.1f ms  ratio %.3f\n",
-              where.c_str(), runs, Median(passWall), Median(referenceWall),
-              Median(passWall) / Median(referenceWall));
+              where.c_str(), runs, passWall, Median(floorTimes.wall),
+              passWall / Median(floorTimes.wall));
   std::printf("%s: medians of %d runs  cpu:  pass %.1f ms  floor %.1f ms  ratio %.3f\n",
-              where.c_str(), runs, Median(passCpu), Median(referenceCpu),
-              Median(passCpu) / Median(referenceCpu));
+              where.c_str(), runs, Median(passTimes.cpu), Median(floorTimes.cpu),
+              Median(passTimes.cpu) / Median(floorTimes.cpu));
+  for (std::size_t i = 0; i < floorWorkers.size(); ++i) {
+    const double floorWall = Median(workerFloorTimes[i].wall);
+    const double pooledWall = Median(workerPassTimes[i].wall);
+    std::printf("%s: medians of %d runs  wall with %d workers: pass %.1f ms  floor %.1f ms"
+                "  ratio %.3f;  sequential floor / pass %.2f\n",
+                where.c_str(), runs, floorWorkers[i], pooledWall, floorWall,
+                pooledWall / floorWall, Median(floorTimes.wall) / pooledWall);
+  }
   std::fflush(stdout);
   return true;
 }
@@ -251,55 +334,98 @@ bool ParseFloorStat(const std::string& text, FloorStat& stat) {
   return true;
 }
 
+// "16,64" as numbers of at least 2; false for anything else.
+bool ParseWorkers(const std::string& text, std::vector<int>& workers) {
+  workers.clear();
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    const int number = std::atoi(text.substr(at, comma - at).c_str());
+    if (number < 2) return false;
+    workers.push_back(number);
+    at = comma + 1;
+  }
+  return !workers.empty();
+}
+
 int main(int argc, char** argv) {
-  int runs = 5;
   std::string where = "both";
   std::string parent = std::filesystem::temp_directory_path();
-  Watcher watcher = Watcher::kNone;
-  bool useXattrAt = true;
-  FloorStat stat = FloorStat::kWhereTheModeIsRead;
+  Setup setup;
+  int latencyMs = 1;
+  std::vector<int> floorWorkers;
   bool usage = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    if (option == "--runs") setup.runs = std::max(1, std::atoi(argv[i + 1]));
     else if (option == "--where") where = argv[i + 1];
     else if (option == "--folder") parent = argv[i + 1];
     else if (option == "--journal" || option == "--decoys") {
       if (std::string(argv[i + 1]) == "on") {
-        usage = watcher != Watcher::kNone;
-        watcher = option == "--journal" ? Watcher::kJournal : Watcher::kDecoys;
+        usage = setup.watcher != Watcher::kNone;
+        setup.watcher = option == "--journal" ? Watcher::kJournal : Watcher::kDecoys;
       }
     }
-    else if (option == "--floor") useXattrAt = std::string(argv[i + 1]) != "fchdir";
-    else if (option == "--floor-stat") usage = !ParseFloorStat(argv[i + 1], stat);
+    else if (option == "--floor") setup.useXattrAt = std::string(argv[i + 1]) != "fchdir";
+    else if (option == "--floor-stat") usage = !ParseFloorStat(argv[i + 1], setup.stat);
+    else if (option == "--latency-ms") latencyMs = std::max(0, std::atoi(argv[i + 1]));
+    else if (option == "--floor-workers") usage = !ParseWorkers(argv[i + 1], floorWorkers);
     else usage = true;
     if (usage) {
       std::fprintf(stderr,
-                   "usage: pass_bench [--runs N] [--where local|ntfs|both] [--folder DIR]"
+                   "usage: pass_bench [--runs N] [--where local|ntfs|slowfs|both] [--folder DIR]"
                    " [--floor at|fchdir] [--floor-stat mode|none|each]"
-                   " [--journal on | --decoys on]\n");
+                   " [--journal on | --decoys on] [--latency-ms N] [--floor-workers N,N,...]\n");
       return 2;
     }
   }
+  const auto workersOr = [&](std::vector<int> fallback) {
+    return floorWorkers.empty() ? fallback : floorWorkers;
+  };
 
   bool ok = true;
   if (where == "local" || where == "both") {
     TemporaryFolder folder(parent);
+    setup.floorWorkers = workersOr({2});
+    const std::string root = folder.path() + "/tree";
     ok = !folder.path().empty() &&
-         Measure("local disk", folder.path(), runs, useXattrAt, stat, Store::kDosAttribText,
-                 watcher) &&
+         MakeBenchTree("local disk", root, lumaveil::bench::kLocalTree) &&
+         Measure("local disk", root, folder.path(), lumaveil::bench::kLocalTree,
+                 Store::kDosAttribText, setup) &&
          ok;
   }
   if (where == "ntfs" || where == "both") {
     TemporaryFolder folder(parent);
     lumaveil::fs::testing::NtfsImage image(folder.path(), 1LL << 30);
+    setup.floorWorkers = workersOr({2});
+    const std::string root = image.MountPoint() + "/tree";
     if (!image.Mounted()) {
       std::printf("ntfs-3g: %s\n", image.Problem().c_str());
       ok = false;
     } else {
-      ok = Measure("ntfs-3g", image.MountPoint(), runs, useXattrAt, stat, Store::kNtfsAttrib,
-                 watcher) &&
+      ok = MakeBenchTree("ntfs-3g", root, lumaveil::bench::kLocalTree) &&
+           Measure("ntfs-3g", root, image.MountPoint(), lumaveil::bench::kLocalTree,
+                   Store::kNtfsAttrib, setup) &&
            ok;
+    }
+  }
+  if (where == "slowfs") {
+    TemporaryFolder folder(parent);
+    setup.floorWorkers = workersOr({16, 64});
+    const std::string name = "slowfs " + std::to_string(latencyMs) + " ms";
+    const std::string source = folder.path() + "/source";
+    ok = !folder.path().empty() && mkdir(source.c_str(), 0755) == 0 &&
+         MakeBenchTree(name, source + "/tree", lumaveil::bench::kShareTree);
+    if (ok) {
+      lumaveil::fs::testing::SlowFsMount mount(source, {.latencyMs = latencyMs,
+                                                        .failingListings = {}});
+      if (!mount.Mounted()) {
+        std::printf("%s: %s\n", name.c_str(), mount.Problem().c_str());
+        ok = false;
+      } else {
+        ok = Measure(name, mount.MountPoint() + "/tree", folder.path(),
+                     lumaveil::bench::kShareTree, Store::kDosAttribText, setup);
+      }
     }
   }
   return ok ? 0 : 1;

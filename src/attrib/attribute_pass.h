@@ -37,14 +37,23 @@ class AttributePass {
   // Who hears of each entry, besides the window; nullptr for nobody. Not owned.
   void SetObserver(PassObserver* observer) { observer_ = observer; }
 
-  // The most folder handles a pass holds at once (see FolderChain).
+  // The most folder handles a pass holds at once (see FolderChain), all workers together.
   void SetHandleBudget(std::size_t budget) { handleBudget_ = budget; }
+
+  // How many workers walk folders at once (see RunPooledPass); 1, the default, walks the
+  // tree in order on the calling thread. kWorkersByStorage leaves it to WorkersFor;
+  // kWorkersWhereRoundTrips too where each request is a round trip, and else walks in order
+  // (the windows: their count, label and Stop then read as they always did on a local disk).
+  static constexpr int kWorkersByStorage = 0;
+  static constexpr int kWorkersWhereRoundTrips = -1;
+  void SetWorkers(int workers) { workers_ = workers < kWorkersWhereRoundTrips ? 1 : workers; }
 
  private:
   fs::DirectoryOpener& fileSystem_;
   PassHost& host_;
   PassObserver* observer_ = nullptr;
   std::size_t handleBudget_ = FolderChain::kDefaultHandleBudget;
+  int workers_ = 1;
 };
 
 }  // namespace lumaveil::attrib

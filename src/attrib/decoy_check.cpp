@@ -29,28 +29,39 @@ bool BeforeIsKnown(fs::AttributeChange::Result result) {
 
 void DecoyCheck::EntryDone(const EntryPlace& place, bool isFolder,
                            const fs::AttributeChange& change, std::uint32_t) {
-  FollowWalk(place);
-  FolderState& here = states_.back();
-  if (BeforeIsKnown(change.result) && (change.before.bits & kWasHidden) != 0) {
-    here.hidden.push_back(place.name);
-  }
+  const bool wasHidden = BeforeIsKnown(change.result) && (change.before.bits & kWasHidden) != 0;
   // A link named like a shortcut is left alone, like everything the walk does not follow.
-  if (!isFolder && change.result != fs::AttributeChange::Result::kLeftAlone &&
-      IsShortcutName(place.name)) {
-    here.shortcuts.push_back(ReadShortcut(place));
+  const bool shortcut = !isFolder && change.result != fs::AttributeChange::Result::kLeftAlone &&
+                        IsShortcutName(place.name);
+  if (wasHidden || shortcut) {
+    FolderState& here = StateOf(place);
+    if (wasHidden) here.hidden.push_back(place.name);
+    if (shortcut) here.shortcuts.push_back(ReadShortcut(place));
   }
+  if (isFolder && !open_.empty()) FolderDone(FolderIdAt(place, place.folders.size()), place.name);
 }
 
-void DecoyCheck::FollowWalk(const EntryPlace& place) {
+DecoyCheck::FolderState& DecoyCheck::StateOf(const EntryPlace& place) {
   const std::size_t depth = place.folders.size();
-  while (states_.size() > depth + 1) FinishFolder();
-  while (!states_.empty() && states_.back().id != FolderIdAt(place, states_.size() - 1)) {
-    FinishFolder();
+  const std::uint64_t id = FolderIdAt(place, depth);
+  const auto [state, added] = open_.try_emplace(id);
+  if (added && depth > 0) {
+    state->second.parent = FolderIdAt(place, depth - 1);
+    state->second.name = place.folders.back();
+    openIn_.emplace(state->second.parent, id);
   }
-  while (states_.size() <= depth) {
-    FolderState state;
-    state.id = FolderIdAt(place, states_.size());
-    states_.push_back(std::move(state));
+  return state->second;
+}
+
+void DecoyCheck::FolderDone(std::uint64_t parent, const fs::NativeName& name) {
+  const auto [first, last] = openIn_.equal_range(parent);
+  for (auto in = first; in != last; ++in) {
+    const auto state = open_.find(in->second);
+    if (state->second.name != name) continue;
+    Judge(state->second);
+    open_.erase(state);
+    openIn_.erase(in);
+    return;
   }
 }
 
@@ -68,13 +79,19 @@ DecoyFinding DecoyCheck::ReadShortcut(const EntryPlace& place) {
   }
   finding.target = shortcut->target;
   finding.arguments = shortcut->arguments;
-  finding.reasons |= JudgeShortcutTarget(shortcut->target, driveRoot_);
+  finding.reasons |= JudgeShortcutTarget(shortcut->target, [this] { return DriveRoot(); });
   return finding;
 }
 
-void DecoyCheck::FinishFolder() {
-  FolderState state = std::move(states_.back());
-  states_.pop_back();
+fs::Directory* DecoyCheck::DriveRoot() {
+  if (openDriveRoot_) {
+    const RootOpener open = std::exchange(openDriveRoot_, nullptr);
+    driveRoot_ = open().folder;
+  }
+  return driveRoot_.get();
+}
+
+void DecoyCheck::Judge(FolderState& state) {
   for (DecoyFinding& finding : state.shortcuts) {
     const std::basic_string_view<fs::NativeChar> stem(finding.name.data(), finding.name.size() - 4);
     const bool twin = std::any_of(state.hidden.begin(), state.hidden.end(), [&](const auto& name) {
@@ -86,8 +103,11 @@ void DecoyCheck::FinishFolder() {
 }
 
 std::vector<DecoyFinding> DecoyCheck::Finish() {
-  while (!states_.empty()) FinishFolder();
-  // The walk's order is the file system's: sorted by path, the list reads the same everywhere.
+  // Folders whose own entry never came: Stop, or the target itself.
+  for (auto& [id, state] : open_) Judge(state);
+  open_.clear();
+  openIn_.clear();
+  // The walk's order is the file system's and the workers': sorted by path, the list reads the same everywhere.
   std::sort(findings_.begin(), findings_.end(), [](const DecoyFinding& a, const DecoyFinding& b) {
     const auto component = [](const DecoyFinding& finding, std::size_t i) -> const fs::NativeName& {
       return i < finding.folders.size() ? finding.folders[i] : finding.name;

@@ -1,5 +1,7 @@
 // What a pass tells whoever watches it entry by entry (the journal, the command line's report),
-// beyond the window's labels. Every call happens on the pass's own thread, in the pass's order.
+// beyond the window's labels. With one worker every call comes from the pass's own thread, in the
+// walk's order; with more, the calls come from the workers one at a time (never two at once), and
+// a folder's own call still follows every call for what lies beneath it.
 // A call may throw a run-time error or run out of memory: the pass then goes on as if the
 // observer had nothing to say.
 #pragma once

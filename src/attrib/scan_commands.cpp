@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "attrib/attempt.h"
-#include "attrib/autorun_inf.h"
 #include "attrib/decoy_check.h"
 #include "attrib/journal_and_watcher.h"
 #include "common/text_encoding.h"
@@ -23,12 +22,11 @@ std::size_t SecondCharacter(const std::string& path) {
   return second;
 }
 
-// The root of the drive of a path that passed the path test: "E:\" for "E:\Photos".
+}  // namespace
+
 std::string DriveRootOf(const std::string& path) {
   return path.substr(0, SecondCharacter(path) + 1) + "\\";
 }
-
-}  // namespace
 
 bool PassesPathTest(const std::string& path) {
   const std::size_t second = SecondCharacter(path);
@@ -42,7 +40,8 @@ ScanCommands::ScanCommands(fs::DirectoryOpener& fileSystem, ScanHost& host,
       host_(host),
       pass_(fileSystem, host),
       journals_(std::move(journals)),
-      shortcuts_(std::move(shortcuts)) {}
+      shortcuts_(std::move(shortcuts)),
+      openRoot_([&fileSystem](const std::string& root) { return fileSystem.OpenDirectory(root); }) {}
 
 void ScanCommands::Command1_Click(int Index) {
   if (Index == kScanIndex) {
@@ -54,6 +53,7 @@ void ScanCommands::Command1_Click(int Index) {
 
 void ScanCommands::Scan() {
   lastPass_.reset();
+  autorun_.reset();
   Attempt([&] { TargetPath = host_.EnteredPath(); });
   if (!PassesPathTest(TargetPath)) {
     Attempt([&] { host_.ShowWarning("Path not found !", "LMV "); });
@@ -86,9 +86,13 @@ void ScanCommands::MulaiCari() {
   });
   std::unique_ptr<JournalWriter> journal;
   if (journals_ && directory) Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
-  std::unique_ptr<fs::Directory> driveRoot;
-  Attempt([&] { driveRoot = fileSystem_.OpenDirectory(DriveRootOf(target)).folder; });
-  DecoyCheck check(*shortcuts_, driveRoot.get());
+  std::string driveRoot;
+  Attempt([&] { driveRoot = DriveRootOf(target); });
+  const auto openDriveRoot = [open = openRoot_, driveRoot] { return open(driveRoot); };
+  if (directory) {
+    Attempt([&] { autorun_ = std::make_unique<AutorunLookout>(openDriveRoot, autorunOver_); });
+  }
+  DecoyCheck check(*shortcuts_, openDriveRoot);
   // The journal decides every write; the window's watcher, then the decoy check, hear of each
   // entry after it.
   JournalAndWatcher withWindow(journal.get(), watcher_);
@@ -101,14 +105,7 @@ void ScanCommands::MulaiCari() {
     end.journaled = journal->Records();
     end.journalComplete = !end.outcome.journalIncomplete;
   }
-  Attempt([&] {
-    end.decoys = check.Finish();
-    if (driveRoot) {
-      if (std::optional<DecoyFinding> autorun = CheckAutorun(*driveRoot)) {
-        end.decoys.push_back(std::move(*autorun));
-      }
-    }
-  });
+  Attempt([&] { end.decoys = check.Finish(); });
   lastPass_ = std::move(end);
   Attempt([&] { host_.PumpEvents(); });
 }

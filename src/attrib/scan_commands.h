@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "attrib/attribute_pass.h"
+#include "attrib/autorun_lookout.h"
 #include "attrib/decoy_finding.h"
 #include "attrib/journal_store.h"
 #include "attrib/pass_host.h"
@@ -20,6 +22,9 @@ namespace lumaveil::attrib {
 // checked, not even whether the path exists.
 bool PassesPathTest(const std::string& path);
 
+// The root of the drive of a path that passed the path test: "E:\\" for "E:\\Photos".
+std::string DriveRootOf(const std::string& path);
+
 // What a pass of Scan did, for the window to show once it is over.
 struct PassEnd {
   std::string target;            // the path the pass was given
@@ -27,7 +32,8 @@ struct PassEnd {
   PassOutcome outcome;
   std::uint64_t journaled = 0;   // changes the journal recorded, so that they can be undone
   bool journalComplete = false;  // the journal was kept and holds every change
-  // What the decoy check found, the drive's autorun.inf included, for the window to name.
+  // What the decoy check found beneath the target, for the window to name; the drive's
+  // autorun.inf comes on its own (ScanCommands::LastAutorun).
   std::vector<DecoyFinding> decoys;
 };
 
@@ -45,12 +51,26 @@ class ScanCommands {
   // Runs one attribute pass on a private copy of TargetPath with a fresh file count, with the
   // decoy check listening.
   void MulaiCari();
+  // How many workers the passes get (see AttributePass::SetWorkers); 1 until set.
+  void SetWorkers(int workers) { pass_.SetWorkers(workers); }
 
   // Who hears of each entry of a pass besides the journal (its BeforeWrite is not asked);
   // nullptr for nobody. Not owned.
   void SetWatcher(PassObserver* watcher) { watcher_ = watcher; }
   // What the last Scan's pass did; nothing when the last Scan was refused or none ran yet.
   const std::optional<PassEnd>& LastPass() const { return lastPass_; }
+
+  // The look at the root of the last pass's drive for its autorun.inf, begun with the pass;
+  // nullptr when the last Scan was refused or its target could not be opened.
+  const AutorunLookout* LastAutorun() const { return autorun_.get(); }
+  // Called on the lookout's thread when the last pass's look is over; it must only pass the
+  // word on to the window.
+  void SetAutorunOver(std::function<void()> over) { autorunOver_ = std::move(over); }
+  // How the root of a drive ("E:\\") is opened, by the decoy check and the autorun lookout, on
+  // threads of their own: it must be safe to call from any thread while the program runs.
+  // By default through the window's file system.
+  using RootOpener = std::function<fs::OpenedDirectory(const std::string& root)>;
+  void SetRootOpener(RootOpener open) { openRoot_ = std::move(open); }
 
   // The target of the next pass; Scan and Quick Scan write it.
   std::string TargetPath;
@@ -65,6 +85,9 @@ class ScanCommands {
   std::unique_ptr<shortcut::ShortcutReader> shortcuts_;
   PassObserver* watcher_ = nullptr;
   std::optional<PassEnd> lastPass_;
+  RootOpener openRoot_;
+  std::function<void()> autorunOver_;
+  std::unique_ptr<AutorunLookout> autorun_;
 };
 
 }  // namespace lumaveil::attrib

@@ -69,11 +69,12 @@ bool LeadsToFile(fs::Directory& root, const std::vector<std::string_view>& parts
   return false;
 }
 
-bool IsOnDrive(std::string_view target, fs::Directory* driveRoot) {
+bool IsOnDrive(std::string_view target, const std::function<fs::Directory*()>& driveRoot) {
   if (target.empty() || target.front() == '%') return false;
   if (target.size() >= 2 && IsSeparator(target[0]) && IsSeparator(target[1])) return false;
   if (!HasDriveLetter(target)) return true;
-  return driveRoot && LeadsToFile(*driveRoot, Components(target.substr(2)));
+  fs::Directory* root = driveRoot ? driveRoot() : nullptr;
+  return root && LeadsToFile(*root, Components(target.substr(2)));
 }
 
 }  // namespace
@@ -91,7 +92,8 @@ std::string_view InterpreterOf(std::string_view target) {
   return {};
 }
 
-std::uint32_t JudgeShortcutTarget(std::string_view target, fs::Directory* driveRoot) {
+std::uint32_t JudgeShortcutTarget(std::string_view target,
+                                  const std::function<fs::Directory*()>& driveRoot) {
   if (!InterpreterOf(target).empty()) {
     return static_cast<std::uint32_t>(DecoyReason::kStartsInterpreter);
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/fs/file_system.h"
@@ -23,7 +24,9 @@ std::string_view InterpreterOf(std::string_view target);
 // that drive when its path leads to a file beneath `driveRoot` (a removable drive gets another
 // letter on every machine, so the letter itself says nothing); a path without a drive letter
 // is on the shortcut's own drive; a share or an environment variable is elsewhere.
-// `driveRoot` nullptr: only relative paths count as on the drive.
-std::uint32_t JudgeShortcutTarget(std::string_view target, fs::Directory* driveRoot);
+// `driveRoot` gives the root, asked only for such a target with a drive letter; nullptr: only
+// relative paths count as on the drive.
+std::uint32_t JudgeShortcutTarget(std::string_view target,
+                                  const std::function<fs::Directory*()>& driveRoot);
 
 }  // namespace lumaveil::attrib

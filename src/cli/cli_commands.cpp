@@ -143,12 +143,12 @@ std::string Seconds(std::chrono::steady_clock::duration elapsed) {
 }
 
 // Opens FOLDER and starts its journal, or says why FOLDER cannot be opened. The root of its
-// drive is opened too, for the decoy check (nullptr when it cannot be), with its path as the
-// report shows it.
+// drive is for the decoy check to open (empty when there is none), with its path as the report
+// shows it.
 struct OpenedFolder {
   fs::OpenedDirectory directory;
   std::unique_ptr<attrib::JournalWriter> journal;
-  std::unique_ptr<fs::Directory> driveRoot;
+  attrib::DecoyCheck::RootOpener openDriveRoot;
   std::string driveRootText;
 };
 
@@ -161,7 +161,9 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
     fileSystem = fileSystemOwner.get();
     opened.directory = fileSystem->OpenDirectory(fs::DisplayText(folder));
     opened.driveRootText = fs::DisplayText(folder.substr(0, 2)) + "\\";
-    opened.driveRoot = fileSystem->OpenDirectory(opened.driveRootText).folder;
+    opened.openDriveRoot = [fileSystem, root = opened.driveRootText] {
+      return fileSystem->OpenDirectory(root);
+    };
     if (opened.directory.folder && store && !dryRun) {
       opened.journal = store->BeginOnDriveForm(fs::DisplayText(folder));
     }
@@ -180,7 +182,7 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
   opened.directory = fs::OpenNativeFolder(native);
   const fs::NativeName root = fs::VolumeRootOf(native);
   if (!root.empty()) {
-    opened.driveRoot = fs::OpenNativeFolder(root).folder;
+    opened.openDriveRoot = [root] { return fs::OpenNativeFolder(root); };
     opened.driveRootText = attrib::PlaceText(root, kDriveFormIsNative).Folder({});
   }
   if (opened.directory.folder && store && !dryRun) opened.journal = store->BeginOnNative(native);
@@ -239,7 +241,7 @@ int RunPasses(const Options& options, Console& console) {
     }
     const attrib::PlaceText places(folder, kDriveFormIsNative || IsDriveForm(folder));
     CommandLineHost host(options.mask, console.stop);
-    attrib::DecoyCheck check(*reader, opened.driveRoot.get());
+    attrib::DecoyCheck check(*reader, opened.openDriveRoot);
     PassReport report(options, console, places, progress ? &*progress : nullptr,
                       opened.journal.get());
     attrib::JournalAndWatcher watched(&report, &check);
@@ -249,6 +251,7 @@ int RunPasses(const Options& options, Console& console) {
         fileSystem ? *fileSystem : *(unused = fs::CreateFileSystem());
     attrib::AttributePass pass(passFileSystem, host);
     pass.SetObserver(&watched);
+    pass.SetWorkers(options.jobs == 0 ? attrib::AttributePass::kWorkersByStorage : options.jobs);
     std::int32_t count = 0;
     attrib::PassOutcome outcome =
         pass.ScanOpenFolder(std::move(opened.directory.folder), fs::DisplayText(folder), count);
@@ -257,8 +260,9 @@ int RunPasses(const Options& options, Console& console) {
     for (const attrib::DecoyFinding& finding : check.Finish()) {
       decoys.push_back(DecoyLine(finding, places, opened.driveRootText));
     }
-    if (opened.driveRoot && autorunsChecked.insert(opened.driveRootText).second) {
-      if (const auto autorun = attrib::CheckAutorun(*opened.driveRoot)) {
+    if (opened.openDriveRoot && autorunsChecked.insert(opened.driveRootText).second) {
+      const std::unique_ptr<fs::Directory> root = opened.openDriveRoot().folder;
+      if (const auto autorun = root ? attrib::CheckAutorun(*root) : std::nullopt) {
         decoys.push_back(DecoyLine(*autorun, places, opened.driveRootText));
       }
     }

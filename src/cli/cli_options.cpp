@@ -1,5 +1,8 @@
 #include "cli/cli_options.h"
 
+#include <charconv>
+#include <system_error>
+
 namespace lumaveil::cli {
 namespace {
 
@@ -20,11 +23,15 @@ bool Is(const fs::NativeName& argument, const char* text) {
   return text && argument == fs::NativeName(text, text + std::char_traits<char>::length(text));
 }
 
+// More threads than this only wait for one another.
+constexpr int kMostJobs = 256;
+
 }  // namespace
 
 const char kUsage[] =
     "usage: lumaveil-cli [--archive|-A] [--read-only|-R] [--hidden|-H] [--system|-S]\n"
-    "                    [--dry-run|-n] [--verbose|-v] [--quiet|-q] [--force] FOLDER...\n"
+    "                    [--dry-run|-n] [--verbose|-v] [--quiet|-q] [--jobs|-j N]\n"
+    "                    [--force] FOLDER...\n"
     "       lumaveil-cli --check-decoys [--quiet|-q] FOLDER...\n"
     "       lumaveil-cli --undo [JOURNAL]\n"
     "       lumaveil-cli --list-journals\n"
@@ -40,7 +47,9 @@ const char kUsage[] =
     "  -A, --archive     Archive             -n, --dry-run   change nothing; list what would change\n"
     "  -R, --read-only   Read-Only           -v, --verbose   list every change\n"
     "  -H, --hidden      Hidden              -q, --quiet     no progress line, no summary\n"
-    "  -S, --system      System              --force         the root of the system volume too\n"
+    "  -S, --system      System              -j, --jobs N    walk N folders at once (1: in order;\n"
+    "                                        default: the cores, or 32 on shares and FUSE)\n"
+    "                                        --force         the root of the system volume too\n"
     "  --check-decoys    only name what looks like the virus left it; change nothing\n"
     "  --undo [JOURNAL]  give back the attributes the latest pass (or that of JOURNAL) changed\n"
     "  --list-journals   the passes that can be undone, newest first\n"
@@ -82,6 +91,18 @@ std::variant<Options, std::string> ParseOptions(const std::vector<fs::NativeName
       options.verbose = true;
     } else if (Is(argument, "--quiet") || Is(argument, "-q")) {
       options.quiet = true;
+    } else if (Is(argument, "--jobs") || Is(argument, "-j")) {
+      if (i + 1 == arguments.size()) return std::string("--jobs takes a number");
+      const std::string number = fs::DisplayText(arguments[++i]);
+      int jobs = 0;
+      const auto [end, error] =
+          std::from_chars(number.data(), number.data() + number.size(), jobs);
+      if (error != std::errc() || end != number.data() + number.size() || jobs < 1 ||
+          jobs > kMostJobs) {
+        return "--jobs takes a number from 1 to " + std::to_string(kMostJobs) + ", not " +
+               fs::EscapedText(arguments[i]);
+      }
+      options.jobs = jobs;
     } else if (Is(argument, "--force")) {
       options.force = true;
     } else if (Is(argument, "--check-decoys")) {

@@ -19,6 +19,7 @@ struct Options {
   bool dryRun = false;
   bool verbose = false;
   bool quiet = false;
+  int jobs = 0;  // folders walked at once; 0: as the storage suits
   bool force = false;  // the root of the system volume too
   std::vector<fs::NativeName> folders;    // for a pass or --check-decoys
   std::optional<fs::NativeName> journal;  // for --undo: the journal, or the latest

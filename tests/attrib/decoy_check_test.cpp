@@ -69,7 +69,10 @@ class DecoyCheckTest : public ::testing::Test {
     fs_.AddFile("stick/Music/Live.lnk", 0, "lnk:Live\\|");
     fs_.AddFile("stick/autorun.inf", kHS, "[AutoRun]\r\nopen=RECYCLER\\helper.exe\r\n");
     root_ = fs_.OpenDirectory("C:\\stick").folder;
-    check_.emplace(reader_, root_.get());
+    check_.emplace(reader_, [this] {
+      ++rootsOpened_;
+      return fs_.OpenDirectory("C:\\stick");
+    });
   }
 
   std::vector<std::string> Check(PassObserver& observer) {
@@ -87,6 +90,7 @@ class DecoyCheckTest : public ::testing::Test {
   FakeShortcutReader reader_;
   std::unique_ptr<fs::Directory> root_;
   std::optional<DecoyCheck> check_;
+  int rootsOpened_ = 0;
 };
 
 const std::vector<std::string> kStickFindings = {
@@ -102,6 +106,47 @@ TEST_F(DecoyCheckTest, AloneNamesEachDecoyAndChangesNothing) {
   EXPECT_EQ(fs_.Attributes("stick/Photos"), kHS);
   EXPECT_EQ(fs_.Attributes("stick/RECYCLER/helper.exe"), kHS);
   EXPECT_EQ(fs_.Attributes("stick/Music/Live"), fs::attr::kHidden);
+}
+
+// The root is opened once, and only for a shortcut that names a program by its drive: it may
+// be slow or out of reach while the pass's folder is not.
+TEST_F(DecoyCheckTest, OpensTheDriveRootOnlyForAProgramNamedByItsDrive) {
+  pass_.SetObserver(&*check_);
+  std::int32_t count = 0;
+  pass_.ScanFolder("C:\\stick\\Music", count);
+  EXPECT_EQ(Described(check_->Finish()), std::vector<std::string>{"Live.lnk: N"});
+  EXPECT_EQ(rootsOpened_, 0);
+  pass_.ScanFolder("C:\\stick", count);
+  EXPECT_EQ(Described(check_->Finish()), (std::vector<std::string>{
+                                             "Music/Live.lnk: N", "Photos.lnk: IN",
+                                             "Report.doc.lnk: PN", "broken.lnk: U"}));
+  EXPECT_EQ(rootsOpened_, 1) << "for Report.doc.lnk and editor.lnk together";
+}
+
+// With workers, a folder's entries come in any order, between other folders' entries; only its
+// own entry comes after everything in it.
+TEST_F(DecoyCheckTest, JudgesAFolderByAllItsEntriesWhateverTheirOrder) {
+  const auto stick = fs_.OpenDirectory("C:\\stick").folder;
+  const auto music = fs_.OpenDirectory("C:\\stick\\Music").folder;
+  const std::vector<fs::NativeName> top, inMusic{Native("Music")}, inBin{Native("RECYCLER")};
+  const std::vector<std::uint64_t> topIds, musicIds{1}, binIds{2};
+  const auto heard = [&](const std::vector<fs::NativeName>& folders,
+                         const std::vector<std::uint64_t>& ids, fs::Directory* folder,
+                         const char* name, bool isFolder, std::uint32_t before) {
+    fs::AttributeChange change;
+    change.result = fs::AttributeChange::Result::kChanged;
+    change.before.bits = before;
+    const fs::NativeName native = Native(name);
+    check_->EntryDone(EntryPlace{folders, native, ids, folder}, isFolder, change, 0);
+  };
+  heard(inMusic, musicIds, music.get(), "Live.lnk", false, 0);  // before its hidden twin
+  heard(top, topIds, stick.get(), "Photos.lnk", false, 0);
+  heard(inBin, binIds, nullptr, "helper.exe", false, kHS);
+  heard(inMusic, musicIds, music.get(), "Live", true, fs::attr::kHidden);
+  heard(top, topIds, stick.get(), "Music", true, kHS);
+  heard(top, topIds, stick.get(), "Photos", true, kHS);
+  EXPECT_EQ(Described(check_->Finish()),
+            (std::vector<std::string>{"Music/Live.lnk: N", "Photos.lnk: IN"}));
 }
 
 // The pass has already made the folders visible when the folder's entries are judged: the
@@ -191,7 +236,7 @@ TEST(ShortcutTarget, InterpretersAnywhereProgramsOnlyOnTheDrive) {
       {"Z:\\..\\Bin\\run.bat", 0},
   };
   for (const auto& [target, reasons] : cases) {
-    EXPECT_EQ(JudgeShortcutTarget(target, root.get()), reasons) << target;
+    EXPECT_EQ(JudgeShortcutTarget(target, [&] { return root.get(); }), reasons) << target;
   }
   EXPECT_EQ(JudgeShortcutTarget("Z:\\bin\\run.bat", nullptr), 0u);
   EXPECT_TRUE(IsShortcutName(Native("Photos.LNK")));

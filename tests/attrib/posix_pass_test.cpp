@@ -517,7 +517,7 @@ TEST_F(PosixPassTest, AnUndoGoesOnlyIntoTheVeryFolderThePassWalked) {
   Mark({target_ + "/file"}, 0x06);
   const std::filesystem::path journal = JournaledArchivePass();
   ASSERT_FALSE(journal.empty());
-  // Another folder with the same name in it, as the pass left the original.
+  // A different folder holding a file of the same name, standing where the walked folder stood.
   const std::string other = scratch_ / "other";
   ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
   Build(other, {"file"});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,14 +37,33 @@ Lines Join(std::initializer_list<Lines> parts) {
 
 class ScanCommandsTest : public ::testing::Test {
  protected:
+  // The drive's root is looked at on a thread of its own, so it is a file system of its own
+  // here; each Scan waits for that look to be over, so that no two overlap.
+  ScanCommandsTest() {
+    commands_.SetRootOpener([this](const std::string& root) { return drive_.OpenDirectory(root); });
+    commands_.SetAutorunOver([this] {
+      std::lock_guard lock(mutex_);
+      looked_ = true;
+      lookOver_.notify_all();
+    });
+  }
+
   void ScanPath(const std::string& path) {
+    looked_ = false;
     host_.pathBox = path;
     commands_.Command1_Click(kScan);
+    if (!commands_.LastAutorun()) return;
+    std::unique_lock lock(mutex_);
+    lookOver_.wait(lock, [this] { return looked_; });
   }
 
   FakeFileSystem fs_;
+  FakeFileSystem drive_;
   RecordingHost host_{fs_.Log()};
   ScanCommands commands_{fs_, host_, std::nullopt, std::make_unique<testing::FakeShortcutReader>()};
+  std::mutex mutex_;
+  std::condition_variable lookOver_;
+  bool looked_ = false;
 };
 
 TEST_F(ScanCommandsTest, APathWithoutAColonSecondIsRefusedWithTheMessageOnly) {
@@ -78,7 +99,7 @@ TEST_F(ScanCommandsTest, ScanLocksRunsThePassAndUnlocks) {
   EXPECT_EQ(fs_.Log(),
             Join({kLock,
                   {"list ", "label C:\\a.txt", "count : 1", "events", "set a.txt 32",
-                   "events", "list " /* the drive's root, for its autorun.inf */, "events"},
+                   "events", "events"},
                   kUnlock}));
 }
 
@@ -139,7 +160,7 @@ TEST_F(ScanCommandsTest, AStepThatFailsDoesNotKeepTheControlsLocked) {
   EXPECT_EQ(host_.boxEnabled, (std::array<bool, 4>{true, true, true, true}));
   EXPECT_EQ(fs_.Log(), Join({{"disable box 0", "disable box 1", "disable box 2",
                               "disable box 3", "list ", "label C:\\a", "count : 1", "events",
-                              "set a 0", "events", "list ", "events", "enable box 0", "enable box 1",
+                              "set a 0", "events", "events", "enable box 0", "enable box 1",
                               "enable box 2", "enable box 3"}}));
 }
 
@@ -162,29 +183,35 @@ TEST_F(ScanCommandsTest, ThePassKeepsToTheTargetItStartedWith) {
   EXPECT_EQ(commands_.TargetPath, "C:\\Other") << "what the next pass will use";
 }
 
-// Every pass of the window is checked for decoys, beside the target and at its drive's root;
-// the next pass's findings replace them.
+// Every pass of the window is checked for decoys beside the target, and its drive's root is
+// looked at for an autorun.inf; the next pass's findings replace them.
 TEST_F(ScanCommandsTest, EveryPassNamesItsDecoysForTheWindow) {
   fs_.AddFolder("stick");
   fs_.AddFolder("stick/Photos", fs::attr::kHidden);
   fs_.AddFile("stick/Photos.lnk", 0, "lnk:C:\\Windows\\cmd.exe|/c start x.vbs");
-  fs_.AddFile("autorun.inf", 0, "[autorun]\nopen=x.exe\n");
+  drive_.AddFile("autorun.inf", 0, "[autorun]\nopen=x.exe\n");
   fs_.AddFolder("clean");
 
   ScanPath("C:\\stick");
   ASSERT_TRUE(commands_.LastPass());
   const std::vector<DecoyFinding>& decoys = commands_.LastPass()->decoys;
-  ASSERT_EQ(decoys.size(), 2u);
+  ASSERT_EQ(decoys.size(), 1u);
   EXPECT_EQ(decoys[0].name, testing::Native("Photos.lnk"));
   EXPECT_TRUE(decoys[0].Has(DecoyReason::kNamedLikeHidden));
   EXPECT_EQ(decoys[0].arguments, "/c start x.vbs");
-  EXPECT_TRUE(decoys[1].atDriveRoot);
   EXPECT_EQ(fs_.Attributes("stick/Photos"), 0u);
+  ASSERT_TRUE(commands_.LastAutorun() && commands_.LastAutorun()->Finding());
+  EXPECT_EQ(commands_.LastAutorun()->Finding()->target, "x.exe");
 
-  fs_.Remove("autorun.inf");
+  drive_.Remove("autorun.inf");
   ScanPath("C:\\clean");
   ASSERT_TRUE(commands_.LastPass());
   EXPECT_TRUE(commands_.LastPass()->decoys.empty());
+  EXPECT_FALSE(commands_.LastAutorun()->Finding());
+
+  // A target that cannot be opened is no pass: nothing to look at.
+  ScanPath("Q:\\Nothing");
+  EXPECT_FALSE(commands_.LastAutorun());
 }
 
 // Hears the entries of a pass, as the window's failure list does.

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "cli/cli_run.h"
 #include "platform/fs/attributes_of.h"
@@ -78,6 +80,35 @@ TEST_F(CliProgramTest, ExitStatusesSayWhatHappened) {
   const CliRun again = scratch_.Cli("--hidden --quiet " + Scratch::Quote(target_));
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.out, "");
+}
+
+TEST_F(CliProgramTest, JobsTakesAWholeNumberAndTheirVerboseLinesComeWhole) {
+  for (const char* bad : {"--jobs 0 ", "--jobs x ", "-j 1000 ", "-j -3 "}) {
+    EXPECT_EQ(scratch_.Cli(bad + Scratch::Quote(target_)).status, 2) << bad;
+  }
+  EXPECT_EQ(scratch_.Cli(Scratch::Quote(target_) + " --jobs").status, 2);
+  for (int f = 0; f < 8; ++f) {
+    const path folder = target_ / ("f" + std::to_string(f));
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 20; ++i) std::ofstream(folder / ("n" + std::to_string(i))) << "x";
+  }
+
+  const CliRun run = scratch_.Cli("-v -H -j 8 " + Scratch::Quote(target_));
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.out);
+  int changes = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("files:")) continue;
+    EXPECT_EQ(line.find(" -> "), line.rfind(" -> ")) << line;
+    EXPECT_TRUE(line.ends_with(" -> -H--")) << line;
+    ++changes;
+  }
+  EXPECT_EQ(changes, 3 + 1 + 8 * 21) << "every file and folder once";
+  EXPECT_NE(run.out.find("files: 163 changed"), std::string::npos) << run.out;
+  for (int f = 0; f < 8; ++f) {
+    EXPECT_EQ(Bits(target_ / ("f" + std::to_string(f)) / "n7"), attr::kHidden) << f;
+  }
 }
 
 TEST_F(CliProgramTest, TheRootOfTheSystemVolumeIsRefusedWithoutForce) {

@@ -142,8 +142,8 @@ TEST_F(PosixCliProgramTest, WhatIsNotAJournalIsRefusedWithoutHangingOrCrashing) 
   const std::string fifo = (scratch_.Root() / "fifo").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // Should the program wait or read without end, the limits end it, and the test fails. (The
-  // address sanitizer reserves more address space than any cap would leave it.)
-#ifdef __SANITIZE_ADDRESS__
+  // address and thread sanitizers reserve more address space than any cap would leave them.)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   const std::string limits = "timeout -s KILL 30 ";
 #else
   const std::string limits = "timeout -s KILL 30 prlimit --as=2000000000 ";

@@ -30,6 +30,8 @@ int Serve(slowfs::Source& source, const char* programName) {
   for (std::string& arg : argStrings) argv.push_back(arg.data());
   fuse_args args = FUSE_ARGS_INIT(static_cast<int>(argv.size()), argv.data());
   fuse* fs = fuse_new(&args, &slowfs::Operations(), sizeof(fuse_operations), &source);
+  // fuse_new may have copied the arguments to add its own; it keeps none of them.
+  fuse_opt_free_args(&args);
   if (!fs) return 1;
   int result = 1;
   if (fuse_mount(fs, source.options.mountPoint.c_str()) == 0) {

@@ -53,13 +53,10 @@ void* Init(fuse_conn_info* connection, fuse_config* config) {
   if (connection->capable & FUSE_CAP_PARALLEL_DIROPS) {
     connection->want |= FUSE_CAP_PARALLEL_DIROPS;
   }
-  // Every request reaches the source: nothing is answered from the kernel's caches, as on a
-  // share where each look-up is a round trip. Inode numbers are the source's, so an identity
-  // check by device and inode sees what the source holds.
+  // Inode numbers are the source's, so an identity check by device and inode sees what the
+  // source holds. The kernel keeps looked-up names and attributes for a second, as the SMB
+  // client does for a share; every request that does reach slowfs waits for the latency.
   config->use_ino = 1;
-  config->entry_timeout = 0;
-  config->attr_timeout = 0;
-  config->negative_timeout = 0;
   return fuse_get_context()->private_data;
 }
 

@@ -197,8 +197,12 @@ class Directory {
   virtual std::optional<FolderIdentity> Identity() = 0;
   // The whole content of the regular file `name`, when it holds at most `limit` bytes; it fails
   // when the name is missing, a link (never followed), not a regular file, unreadable or larger.
-  // Nothing about the file is changed.
+  // Nothing about the file is changed, nor the handle: another thread may use the folder
+  // meanwhile.
   virtual FileContent ReadFile(const NativeName& name, std::size_t limit) = 0;
+  // Whether each request to the folder's storage costs a round trip (a network share, a FUSE
+  // file system, a removable or remote drive), so that a pass gains by many in flight.
+  virtual bool RequestsAreRoundTrips() { return false; }
 };
 
 // Browsing by drive-form path, for the folder tree and the folder picker.

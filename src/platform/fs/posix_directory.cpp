@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -144,6 +145,11 @@ class PosixDirectory final : public Directory {
     if (st_.st_ino == 0) return std::nullopt;
     return FolderIdentity{static_cast<std::uint64_t>(st_.st_dev), st_.st_ino,
                           mountId_.value_or(0)};
+  }
+
+  bool RequestsAreRoundTrips() override {
+    struct statfs info {};
+    return fstatfs(fd_.get(), &info) == 0 && MagicMeansRoundTrips(info.f_type);
   }
 
  private:

@@ -34,6 +34,22 @@ AttributeMechanism MechanismForFsType(std::string_view fsType) {
   return AttributeMechanism::kDosAttribText;
 }
 
+bool MagicMeansRoundTrips(long magic) {
+  switch (static_cast<std::uint32_t>(magic)) {
+    case kFuseMagic:
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x517B:      // SMB
+    case 0x6969:      // NFS
+    case 0x01021997:  // 9P
+    case 0x00C36400:  // Ceph
+    case 0x5346414F:  // AFS
+      return true;
+    default:
+      return false;
+  }
+}
+
 AttributeMechanism MechanismForMagic(long magic) {
   switch (static_cast<std::uint32_t>(magic)) {
     case 0x4d44:      // MSDOS_SUPER_MAGIC
@@ -70,6 +86,7 @@ MechanismCache::MechanismCache(MountInfoReader reader) : reader_(std::move(reade
 
 AttributeMechanism MechanismCache::For(const Entry& entry) {
   const dev_t device = entry.st.st_dev;
+  std::lock_guard lock(mutex_);
   if (auto found = byDevice_.find(device); found != byDevice_.end()) return found->second;
 
   AttributeMechanism mechanism;

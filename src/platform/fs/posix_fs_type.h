@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ enum class AttributeMechanism {
   kProbeFuse,     // a FUSE file system: only a probe of the entry tells which of the above
 };
 
+// Whether every request to a file system of this fstatfs magic goes out to a server or a daemon:
+// network file systems and FUSE.
+bool MagicMeansRoundTrips(long magic);
+
 // The mechanism for a mountinfo file-system type.
 AttributeMechanism MechanismForFsType(std::string_view fsType);
 // The mechanism for an fstatfs magic, for devices mountinfo does not list (btrfs subvolumes).
@@ -35,7 +40,7 @@ AttributeMechanism MechanismForMagic(long magic);
 std::optional<std::string> FsTypeOfDevice(const std::vector<MountEntry>& mounts,
                                           unsigned major, unsigned minor);
 // The mechanism of each device met during a pass, looked up once per device; mountinfo is read
-// again for every new device, since mounts come and go. One pass, one thread: not locked.
+// again for every new device, since mounts come and go. The workers of one pass share it.
 class MechanismCache {
  public:
   using MountInfoReader = std::function<std::string()>;
@@ -46,6 +51,7 @@ class MechanismCache {
 
  private:
   MountInfoReader reader_;
+  std::mutex mutex_;
   std::map<dev_t, AttributeMechanism> byDevice_;
 };
 

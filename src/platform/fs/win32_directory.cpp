@@ -4,6 +4,7 @@
 #include <winternl.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/fs/win32_attributes.h"
@@ -125,6 +126,20 @@ class Win32Directory : public Directory {
     if (!GetFileInformationByHandle(handle_.get(), &info)) return std::nullopt;
     return FolderIdentity{info.dwVolumeSerialNumber,
                           (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  }
+
+  // A share reached by its UNC path, or a drive Windows calls remote or removable.
+  bool RequestsAreRoundTrips() override {
+    wchar_t path[MAX_PATH + 1] = {};
+    const DWORD length = GetFinalPathNameByHandleW(handle_.get(), path, MAX_PATH,
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length > MAX_PATH) return false;
+    std::wstring text(path, length);
+    if (text.rfind(L"\\\\?\\UNC\\", 0) == 0) return true;
+    if (text.rfind(L"\\\\?\\", 0) == 0) text.erase(0, 4);
+    if (text.size() < 2 || text[1] != L':') return false;
+    const UINT type = GetDriveTypeW((text.substr(0, 2) + L"\\").c_str());
+    return type == DRIVE_REMOTE || type == DRIVE_REMOVABLE;
   }
 
   // Reads the listing through the handle itself, from its start on every call.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "ui/common/decoy_warning.h"
+
 namespace lumaveil::ui {
 namespace {
 
@@ -38,6 +42,44 @@ TEST(DecoyText, TargetAndArgumentsAreEscaped) {
   decoy.target.clear();
   decoy.arguments.clear();
   EXPECT_EQ(DecoyTargetText(decoy), "");
+}
+
+fs::NativeName Native(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+// The windows' warning: how many on its line; behind it what to do, then each one where it is,
+// with why and what it runs. The drive's autorun.inf joins once it is known.
+TEST(DecoyWarning, NamesHowManyAndListsEachWithWhatItRuns) {
+  attrib::PassEnd end;
+  end.target = "E:\\stick";
+  EXPECT_TRUE(DecoyWarning(end, std::nullopt).text.empty());
+
+  DecoyFinding photos;
+  photos.name = Native("Photos.lnk");
+  photos.target = "C:\\Windows\\cmd.exe";
+  photos.arguments = "/c start ..\\x.vbs";
+  photos.Add(DecoyReason::kStartsInterpreter);
+  DecoyFinding live;
+  live.folders = {Native("Music")};
+  live.name = Native("Live.lnk");
+  live.Add(DecoyReason::kNamedLikeHidden);
+  end.decoys = {photos, live};
+  EXPECT_EQ(DecoyWarning(end, std::nullopt).text,
+            "2 files look like the virus left them. Do not open them.");
+
+  DecoyFinding autorun;
+  autorun.atDriveRoot = true;
+  autorun.name = Native("autorun.inf");
+  autorun.target = "RECYCLER\\x.exe";
+  autorun.Add(DecoyReason::kAutorunStarts);
+  const OutcomeLine line = DecoyWarning(end, autorun);
+  EXPECT_EQ(line.tone, OutcomeTone::kWarning);
+  EXPECT_EQ(line.text, "3 files look like the virus left them. Do not open them.");
+  EXPECT_EQ(line.report,
+            "3 files look like the virus left them.\n"
+            "Do not open them; delete them once the real files are safe.\n\n"
+            "E:\\stick\\Photos.lnk: starts cmd.exe; runs C:\\Windows\\cmd.exe /c start ..\\x.vbs\n"
+            "E:\\stick\\Music\\Live.lnk: named like a hidden file or folder beside it\n"
+            "E:\\autorun.inf: starts a program whenever the drive is opened; runs RECYCLER\\x.exe\n");
 }
 
 }  // namespace

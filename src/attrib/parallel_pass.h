@@ -1,0 +1,41 @@
+// The pass with a pool of workers, for storage where many requests in flight pay (a share, a
+// FUSE file system) or where both cores can work. A worker lists a folder and changes its
+// entries; a sub-folder it meets goes to a free worker when one wants work (and the handle
+// budget allows), else it walks it itself. A folder's own attributes are still given after
+// everything beneath it, by whichever worker finishes last below it, and the target is left
+// alone.
+//
+// The host is only ever called on the calling thread: it reads the mask once, then shows the
+// count and the current file the workers report, offers its events a turn and is asked for
+// Stop, until every worker is done. Once Stop is seen no worker changes anything more. The
+// observer hears from one worker at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "attrib/pass_host.h"
+#include "attrib/pass_observer.h"
+#include "attrib/pass_outcome.h"
+#include "platform/fs/file_system.h"
+
+namespace lumaveil::attrib {
+
+struct PoolSetup {
+  PassHost& host;
+  PassObserver* observer;    // nullptr: nobody
+  std::size_t handleBudget;  // folder handles held at once by all the workers together
+  int workers;               // at least 2
+};
+
+// How many workers a pass on `target` gets: many requests in flight where each is a round trip,
+// the processor's cores elsewhere.
+int WorkersFor(fs::Directory& target);
+
+// Walks the open `target` (not nullptr) whose label is `label` (with its trailing backslash).
+PassOutcome RunPooledPass(std::unique_ptr<fs::Directory> target, const std::string& label,
+                          const PoolSetup& setup, std::int32_t& FileCount);
+
+}  // namespace lumaveil::attrib
