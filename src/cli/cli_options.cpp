@@ -32,7 +32,7 @@ const char kUsage[] =
     "usage: lumaveil-cli [--archive|-A] [--read-only|-R] [--hidden|-H] [--system|-S]\n"
     "                    [--dry-run|-n] [--verbose|-v] [--quiet|-q] [--jobs|-j N]\n"
     "                    [--force] FOLDER...\n"
-    "       lumaveil-cli --check-decoys [--quiet|-q] FOLDER...\n"
+    "       lumaveil-cli --check-decoys [--quiet|-q] [--jobs|-j N] FOLDER...\n"
     "       lumaveil-cli --undo [JOURNAL]\n"
     "       lumaveil-cli --list-journals\n"
     "       lumaveil-cli --version | --help\n"

@@ -15,9 +15,11 @@ OutcomeLine DecoyWarning(const attrib::PassEnd& end,
   FailureList list;
   const attrib::PlaceText places = attrib::PlaceText::OfDriveForm(end.target);
   const auto add = [&](const attrib::DecoyFinding& finding, const std::string& folder) {
+    // What it runs on a line of its own below, where a long command line does not hide the
+    // reason; the text is escaped, so no shortcut adds a line of its own.
     const std::string starts = DecoyTargetText(finding);
     list.Add(folder + fs::EscapedText(finding.name),
-             DecoyReasonText(finding) + (starts.empty() ? "" : "; runs " + starts));
+             DecoyReasonText(finding) + (starts.empty() ? "" : "\n    runs " + starts));
   };
   for (const attrib::DecoyFinding& finding : end.decoys) add(finding, places.Folder(finding.folders));
   if (autorun) add(*autorun, attrib::PlaceText::OfDriveForm(attrib::DriveRootOf(end.target)).Folder({}));

@@ -77,9 +77,9 @@ TEST(DecoyWarning, NamesHowManyAndListsEachWithWhatItRuns) {
   EXPECT_EQ(line.report,
             "3 files look like the virus left them.\n"
             "Do not open them; delete them once the real files are safe.\n\n"
-            "E:\\stick\\Photos.lnk: starts cmd.exe; runs C:\\Windows\\cmd.exe /c start ..\\x.vbs\n"
+            "E:\\stick\\Photos.lnk: starts cmd.exe\n    runs C:\\Windows\\cmd.exe /c start ..\\x.vbs\n"
             "E:\\stick\\Music\\Live.lnk: named like a hidden file or folder beside it\n"
-            "E:\\autorun.inf: starts a program whenever the drive is opened; runs RECYCLER\\x.exe\n");
+            "E:\\autorun.inf: starts a program whenever the drive is opened\n    runs RECYCLER\\x.exe\n");
 }
 
 }  // namespace

@@ -186,12 +186,13 @@ TEST_F(FrmUtamaOutcomeTest, TheDecoysAPassFoundAreNamedBelowItsOutcomeAndListed)
   EXPECT_EQ(reader.text,
             "4 files look like the virus left them.\n"
             "Do not open them; delete them once the real files are safe.\n\n"
-            "D:\\stick\\Photos.lnk: starts cmd.exe; named like a hidden file or folder beside it; "
-            "runs C:\\windows\\system32\\cmd.exe /c start ..\\x.vbs\n"
-            "D:\\stick\\helper.lnk: starts a program on this drive; runs E:\\RECYCLER\\helper.exe\n"
+            "D:\\stick\\Photos.lnk: starts cmd.exe; named like a hidden file or folder beside it\n"
+            "    runs C:\\windows\\system32\\cmd.exe /c start ..\\x.vbs\n"
+            "D:\\stick\\helper.lnk: starts a program on this drive\n"
+            "    runs E:\\RECYCLER\\helper.exe\n"
             "D:\\stick\\old.lnk: a shortcut that cannot be read, so it may start anything\n"
-            "D:\\autorun.inf: starts a program whenever the drive is opened; "
-            "runs RECYCLER\\helper.exe\n");
+            "D:\\autorun.inf: starts a program whenever the drive is opened\n"
+            "    runs RECYCLER\\helper.exe\n");
 
   std::filesystem::remove(machine_.Native("autorun.inf"));
   machine_.Folder("clean");

@@ -9,9 +9,10 @@
 #include <fstream>
 
 #include "ui/common/outcome_layout.h"
-#include "platform/shortcut/shortcut_fixtures.h"
 #include "ui/win32/outcome_report.h"
 #include "ui/win32/win32_ui_test_support.h"
+// Raw Windows calls, after the program's own headers (see windows_api.h).
+#include "platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::win32 {
 namespace {
@@ -137,11 +138,12 @@ TEST_F(FrmUtamaOutcomeTest, TheDecoysAPassFoundAreNamedBelowItsOutcomeAndListed)
             L"3 files look like the virus left them.\r\n"
             L"Do not open them; delete them once the real files are safe.\r\n\r\n" +
                 scratch_.Display(L"Photos.lnk") +
-                L": starts cmd.exe; named like a hidden file or folder beside it; "
-                L"runs C:\\windows\\system32\\cmd.exe /c start ..\\x.vbs\r\n" +
+                L": starts cmd.exe; named like a hidden file or folder beside it\r\n"
+                L"    runs C:\\windows\\system32\\cmd.exe /c start ..\\x.vbs\r\n" +
                 scratch_.Display(L"old.lnk") +
                 L": a shortcut that cannot be read, so it may start anything\r\n" + autorun +
-                L": starts a program whenever the drive is opened; runs RECYCLER\\helper.exe\r\n");
+                L": starts a program whenever the drive is opened\r\n"
+                L"    runs RECYCLER\\helper.exe\r\n");
 }
 
 TEST_F(FrmUtamaOutcomeTest, APassThatCannotBeginSaysWhy) {
