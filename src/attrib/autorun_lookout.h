@@ -18,8 +18,8 @@ namespace lumaveil::attrib {
 class AutorunLookout {
  public:
   // Opens the drive's root; it runs on the lookout's thread and may outlive the lookout, so it
-  // owns everything it uses.
-  using RootOpener = std::function<fs::OpenedDirectory()>;
+  // owns everything it uses (see DirectoryOpener::OpenLater).
+  using RootOpener = fs::DirectoryOpener::LaterOpening;
 
   // Starts looking at once. `over` is called on the lookout's thread when the look is over,
   // unless the lookout is gone by then; it must only pass the word on (post a message).

@@ -31,7 +31,7 @@ class DecoyCheck final : public PassObserver {
   // Opens the root of the pass's drive, where a shortcut's program is looked up: only when a
   // shortcut names a program by its drive, and once. The root may be slow or out of reach while
   // the pass's folder is not, so a pass without such a shortcut never touches it.
-  using RootOpener = std::function<fs::OpenedDirectory()>;
+  using RootOpener = fs::DirectoryOpener::LaterOpening;
 
   // `reader` is not owned; `openDriveRoot` empty: no drive root to look in.
   DecoyCheck(shortcut::ShortcutReader& reader, RootOpener openDriveRoot)

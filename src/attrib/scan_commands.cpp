@@ -41,7 +41,7 @@ ScanCommands::ScanCommands(fs::DirectoryOpener& fileSystem, ScanHost& host,
       pass_(fileSystem, host),
       journals_(std::move(journals)),
       shortcuts_(std::move(shortcuts)),
-      openRoot_([&fileSystem](const std::string& root) { return fileSystem.OpenDirectory(root); }) {}
+      roots_(&fileSystem) {}
 
 void ScanCommands::Command1_Click(int Index) {
   if (Index == kScanIndex) {
@@ -86,10 +86,9 @@ void ScanCommands::MulaiCari() {
   });
   std::unique_ptr<JournalWriter> journal;
   if (journals_ && directory) Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
-  std::string driveRoot;
-  Attempt([&] { driveRoot = DriveRootOf(target); });
-  const auto openDriveRoot = [open = openRoot_, driveRoot] { return open(driveRoot); };
-  if (directory) {
+  fs::DirectoryOpener::LaterOpening openDriveRoot;
+  Attempt([&] { openDriveRoot = roots_->OpenLater(DriveRootOf(target)); });
+  if (directory && openDriveRoot) {
     Attempt([&] { autorun_ = std::make_unique<AutorunLookout>(openDriveRoot, autorunOver_); });
   }
   DecoyCheck check(*shortcuts_, openDriveRoot);

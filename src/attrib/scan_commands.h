@@ -66,11 +66,9 @@ class ScanCommands {
   // Called on the lookout's thread when the last pass's look is over; it must only pass the
   // word on to the window.
   void SetAutorunOver(std::function<void()> over) { autorunOver_ = std::move(over); }
-  // How the root of a drive ("E:\\") is opened, by the decoy check and the autorun lookout, on
-  // threads of their own: it must be safe to call from any thread while the program runs.
-  // By default through the window's file system.
-  using RootOpener = std::function<fs::OpenedDirectory(const std::string& root)>;
-  void SetRootOpener(RootOpener open) { openRoot_ = std::move(open); }
+  // Where the root of a pass's drive is opened, by the decoy check and the autorun lookout
+  // (through OpenLater); by default the file system of the pass. Not owned.
+  void SetDriveRoots(fs::DirectoryOpener& roots) { roots_ = &roots; }
 
   // The target of the next pass; Scan and Quick Scan write it.
   std::string TargetPath;
@@ -85,7 +83,7 @@ class ScanCommands {
   std::unique_ptr<shortcut::ShortcutReader> shortcuts_;
   PassObserver* watcher_ = nullptr;
   std::optional<PassEnd> lastPass_;
-  RootOpener openRoot_;
+  fs::DirectoryOpener* roots_;
   std::function<void()> autorunOver_;
   std::unique_ptr<AutorunLookout> autorun_;
 };

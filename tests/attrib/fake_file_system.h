@@ -115,6 +115,10 @@ class FakeFileSystem : public fs::DirectoryOpener {
     std::replace(rest.begin(), rest.end(), '\\', '/');
     return OpenNode(Find(rest));
   }
+  // Later, through this fake: the test waits for it before the fake goes.
+  LaterOpening OpenLater(const std::string& path) override {
+    return [this, path] { return OpenDirectory(path); };
+  }
 
  private:
   class FakeDirectory : public fs::Directory {

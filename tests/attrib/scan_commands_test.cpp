@@ -40,7 +40,7 @@ class ScanCommandsTest : public ::testing::Test {
   // The drive's root is looked at on a thread of its own, so it is a file system of its own
   // here; each Scan waits for that look to be over, so that no two overlap.
   ScanCommandsTest() {
-    commands_.SetRootOpener([this](const std::string& root) { return drive_.OpenDirectory(root); });
+    commands_.SetDriveRoots(drive_);
     commands_.SetAutorunOver([this] {
       std::lock_guard lock(mutex_);
       looked_ = true;

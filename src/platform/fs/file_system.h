@@ -227,7 +227,13 @@ class DirectoryOpener {
 
   // The folder at a drive-form path, open for the attribute pass; it fails when the folder
   // cannot be listed (missing, not a folder, unreadable, not reachable in drive form).
-  virtual OpenedDirectory OpenDirectory(const std::string& path) = 0;
+  virtual OpenedDirectory OpenDirectory(const std::string& path) { return OpenLater(path)(); }
+
+  // OpenDirectory to be called later, on any thread, even once this opener is gone: the path is
+  // resolved to where it leads now and the opening owns all it needs. For a look that may
+  // outlive what asked for it (a drive's root that is slow or out of reach).
+  using LaterOpening = std::function<OpenedDirectory()>;
+  virtual LaterOpening OpenLater(const std::string& path) = 0;
 };
 
 // Both ways in, as each platform offers them; the front ends hand each part to what needs it.
