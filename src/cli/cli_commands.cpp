@@ -161,9 +161,7 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
     fileSystem = fileSystemOwner.get();
     opened.directory = fileSystem->OpenDirectory(fs::DisplayText(folder));
     opened.driveRootText = fs::DisplayText(folder.substr(0, 2)) + "\\";
-    opened.openDriveRoot = [fileSystem, root = opened.driveRootText] {
-      return fileSystem->OpenDirectory(root);
-    };
+    opened.openDriveRoot = fileSystem->OpenLater(opened.driveRootText);
     if (opened.directory.folder && store && !dryRun) {
       opened.journal = store->BeginOnDriveForm(fs::DisplayText(folder));
     }
