@@ -101,15 +101,15 @@ class FloorWalker {
     char stored[256];
     char value[16];
     std::size_t size = 0;
-    if (store_ == Store::kNtfsAttrib) {
+    if (store_ != Store::kDosAttribText) {
+      const char* attribute =
+          store_ == Store::kNtfsAttrib ? "system.ntfs_attrib" : "user.cifs.dosattrib";
       std::uint32_t current = 0;
-      if (Get(dirFd, name, "system.ntfs_attrib", &current, sizeof current) != sizeof current) {
-        return;
-      }
+      if (Get(dirFd, name, attribute, &current, sizeof current) != sizeof current) return;
       const std::uint32_t wanted = (current & ~0x3127u) | mask_;
       if (wanted == current) return;
       std::memcpy(value, &wanted, sizeof wanted);
-      Set(dirFd, name, "system.ntfs_attrib", value, sizeof wanted);
+      Set(dirFd, name, attribute, value, sizeof wanted);
       return;
     }
     size = static_cast<std::size_t>(std::snprintf(

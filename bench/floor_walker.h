@@ -9,8 +9,9 @@
 
 namespace lumaveil::bench {
 
-// Where the values live: user.DOSATTRIB text on the local disk, system.ntfs_attrib on ntfs-3g.
-enum class Store { kDosAttribText, kNtfsAttrib };
+// Where the values live: user.DOSATTRIB text on the local disk, system.ntfs_attrib on ntfs-3g,
+// the SMB client's user.cifs.dosattrib on a share (both a 32-bit word of attribute bits).
+enum class Store { kDosAttribText, kNtfsAttrib, kCifsWord };
 
 // Which entries the floor also stats. Where the value is user.DOSATTRIB, Read-Only is the
 // mode's write bit, so reading a file's attributes means reading its mode as well: that floor

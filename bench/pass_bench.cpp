@@ -2,7 +2,7 @@
 // once and, per entry, reads the attributes once and writes the value once, by name relative to
 // the open folder without following links (the same tree, the same values).
 //
-//   pass_bench [--runs N] [--where local|ntfs|slowfs|both] [--folder DIR] [--floor at|fchdir]
+//   pass_bench [--runs N] [--where local|ntfs|slowfs|share|both] [--folder DIR] [--floor at|fchdir]
 //              [--floor-stat mode|none|each] [--journal on | --decoys on] [--latency-ms N]
 //              [--floor-workers N,N,...]
 //
@@ -23,7 +23,9 @@
 // temporary folder) and, for "ntfs", on an NTFS image mounted with ntfs-3g there. For "slowfs"
 // (tools/slowfs, each request answered after --latency-ms, default 1, as on a share across a
 // network) 10 x 10 folders with 20 files each, 2,000 files in 110 folders, passed through from
-// a folder there.
+// a folder there. For "share", --folder is a folder on an SMB client mount (such as run-in-vm
+// --cifs's /mnt/cifs) where the same 2,000-file tree is made through the client, and the floor
+// reads and writes the client's attribute word.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -373,7 +375,7 @@ int main(int argc, char** argv) {
     else usage = true;
     if (usage) {
       std::fprintf(stderr,
-                   "usage: pass_bench [--runs N] [--where local|ntfs|slowfs|both] [--folder DIR]"
+                   "usage: pass_bench [--runs N] [--where local|ntfs|slowfs|share|both] [--folder DIR]"
                    " [--floor at|fchdir] [--floor-stat mode|none|each]"
                    " [--journal on | --decoys on] [--latency-ms N] [--floor-workers N,N,...]\n");
       return 2;
@@ -408,6 +410,15 @@ int main(int argc, char** argv) {
                    Store::kNtfsAttrib, setup) &&
            ok;
     }
+  }
+  if (where == "share") {
+    TemporaryFolder folder(parent);
+    setup.floorWorkers = workersOr({16, 64});
+    const std::string root = folder.path() + "/tree";
+    ok = !folder.path().empty() &&
+         MakeBenchTree("smb share", root, lumaveil::bench::kShareTree) &&
+         Measure("smb share", root, folder.path(), lumaveil::bench::kShareTree, Store::kCifsWord,
+                 setup);
   }
   if (where == "slowfs") {
     TemporaryFolder folder(parent);

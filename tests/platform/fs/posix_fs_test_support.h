@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -219,6 +220,24 @@ inline std::optional<SmbShare> SmbShareInVm() {
     if (entry.fsType == "cifs") share.mountPoint = entry.mountPoint;
   }
   return share;
+}
+
+// The attributes smbd keeps for `path` on its disk: Samba 4 writes a version 5 record, an empty
+// text and the version twice, then valid flags (0x1: the attributes are valid) and the attributes.
+inline std::optional<std::uint32_t> ServerBits(const std::string& path) {
+  unsigned char value[64];
+  static const unsigned char kVersion5[] = {0, 0, 5, 0, 5, 0, 0, 0};
+  const ssize_t size = lgetxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
+  if (size < 16 || std::memcmp(value, kVersion5, sizeof kVersion5) != 0 || (value[8] & 1) == 0) {
+    return std::nullopt;
+  }
+  return value[12] | value[13] << 8 | value[14] << 16 | static_cast<std::uint32_t>(value[15]) << 24;
+}
+
+// The word the SMB client passes to the server as it is, past the program, as any other program
+// on the client (a virus among them) may send it.
+inline bool SendWord(const std::string& path, std::uint32_t word) {
+  return lsetxattr(path.c_str(), "user.cifs.dosattrib", &word, sizeof word, 0) == 0;
 }
 
 inline bool CanOpenForWriting(const std::string& path) {

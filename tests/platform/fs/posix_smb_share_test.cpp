@@ -25,36 +25,20 @@ namespace {
 
 using testing::AttributesOf;
 using testing::DropCaches;
+using testing::SendWord;
+using testing::ServerBits;
 using testing::ScratchFolder;
 using testing::SetAttributes;
 using testing::WriteFile;
 
-constexpr char kClientName[] = "user.cifs.dosattrib";
 constexpr std::uint32_t kSparse = 0x200;
 constexpr std::uint32_t kOffline = 0x1000;
-
-// The attributes smbd keeps for `path` on its disk: Samba 4 writes a version 5 record, an empty
-// text and the version twice, then valid flags (0x1: the attributes are valid) and the attributes.
-std::optional<std::uint32_t> ServerBits(const std::string& path) {
-  unsigned char value[64];
-  static const unsigned char kVersion5[] = {0, 0, 5, 0, 5, 0, 0, 0};
-  const ssize_t size = lgetxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
-  if (size < 16 || std::memcmp(value, kVersion5, sizeof kVersion5) != 0 || (value[8] & 1) == 0) {
-    return std::nullopt;
-  }
-  return value[12] | value[13] << 8 | value[14] << 16 | static_cast<std::uint32_t>(value[15]) << 24;
-}
 
 // Puts a version 5 record holding `bits` on the server's disk, as smbd itself would.
 bool SetServerBits(const std::string& path, std::uint32_t bits) {
   unsigned char value[24] = {0, 0, 5, 0, 5, 0, 0, 0, 0x11};
   for (int i = 0; i < 4; ++i) value[12 + i] = static_cast<unsigned char>(bits >> (8 * i));
   return lsetxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value, 0) == 0;
-}
-
-// The word the client passes to the server as it is, past the program.
-bool SendWord(const std::string& path, std::uint32_t word) {
-  return lsetxattr(path.c_str(), kClientName, &word, sizeof word, 0) == 0;
 }
 
 class KernelAttributesOverSmbTest : public ::testing::Test {
@@ -88,6 +72,11 @@ TEST_F(KernelAttributesOverSmbTest, TheDriveMappingNamesTheShareANetworkDrive) {
     EXPECT_EQ(drive.drive.DriveType, kDriveNetwork) << drive.drive.Path;
   }
   EXPECT_TRUE(found) << mountPoint_ << " has no drive letter";
+}
+
+// Every request to the share is a round trip to the server, so passes keep many in flight.
+TEST_F(KernelAttributesOverSmbTest, TheShareIsKnownForRoundTrips) {
+  EXPECT_TRUE(dir_->RequestsAreRoundTrips());
 }
 
 TEST_F(KernelAttributesOverSmbTest, ClearingEverythingUnhidesWhatTheServerHoldsHiddenAndSystem) {
