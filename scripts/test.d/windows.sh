@@ -72,7 +72,8 @@ done
 
 echo "== windows: building Lumaveil.exe"
 if cmake --build "$build" --target lumaveil_win32 -j "$jobs"; then
-  lumaveil_exe=$(find "$build" -name Lumaveil.exe -type f | head -n 1)
+  # The one just built: a package made earlier leaves an older copy in its staging folder.
+  lumaveil_exe=$(find "$build/src" -name Lumaveil.exe -type f | head -n 1)
 else
   outcome[Lumaveil.exe]="BUILD FAILED"
   lumaveil_exe=""
