@@ -67,30 +67,69 @@ void FolderTree::tvFolders_Expand(const std::string& key) {
   }
   path_box_.SetText(folder.Path);
 
-  std::vector<fs::Folder> children;
-  try {
-    children = fs_.SubFolders(folder);
-  } catch (const RunTimeError&) {
-    return;
+  // Opened again before its last opening was even begun: that one will find the same folders.
+  for (const Expansion& queued : pending_) {
+    if (!queued.asked && queued.folder.Path == folder.Path) return;
   }
-  for (const fs::Folder& child : children) AddSubFolders(child);
+  pending_.emplace_back().folder = std::move(folder);
 }
 
-void FolderTree::AddSubFolders(const fs::Folder& parent) {
-  std::vector<fs::Folder> folders;
-  try {
-    folders = fs_.SubFolders(parent);
-  } catch (const RunTimeError&) {
-    return;
-  }
-  for (const fs::Folder& folder : folders) {
-    // A second expansion tries every add again; the tree's refusal of a known key is what
-    // keeps nodes from doubling, and a parent created since its own listing has no node.
-    try {
-      view_.Add(parent.Path, Relationship::Child, folder.Path, folder.Name, kClosed);
-    } catch (const RunTimeError&) {
+bool FolderTree::ContinueExpanding(Clock::time_point until) {
+  // A turn never waits for the lister: the window's thread would sleep where it could handle
+  // its events.
+  const bool wait = until == Clock::time_point::max();
+  awaits_listing_ = false;
+  while (!pending_.empty()) {
+    const Stepped stepped = Step(pending_.front(), wait);
+    if (stepped == Stepped::kWaiting) {
+      awaits_listing_ = true;
+      break;
     }
+    if (stepped == Stepped::kDone) pending_.pop_front();
+    if (Clock::now() >= until) break;
   }
+  return !pending_.empty();
+}
+
+std::optional<std::vector<fs::Folder>> FolderTree::TakeListing(bool wait) {
+  if (wait) return lister_->Take();
+  return lister_->TakeReady();
+}
+
+FolderTree::Stepped FolderTree::Step(Expansion& expansion, bool wait) {
+  if (!expansion.asked) {
+    if (!lister_) lister_ = std::make_unique<FolderLister>(fs_);
+    lister_->Ask({expansion.folder});
+    expansion.asked = true;
+  }
+  if (!expansion.listed) {
+    std::optional<std::vector<fs::Folder>> children = TakeListing(wait);
+    if (!children) return Stepped::kWaiting;
+    expansion.children = std::move(*children);
+    expansion.listed = true;
+    lister_->Ask(expansion.children);
+    return Stepped::kOn;
+  }
+  if (expansion.next_grandchild == expansion.grandchildren.size()) {
+    if (expansion.next_child == expansion.children.size()) return Stepped::kDone;
+    std::optional<std::vector<fs::Folder>> grandchildren = TakeListing(wait);
+    if (!grandchildren) return Stepped::kWaiting;
+    expansion.grandchildren = std::move(*grandchildren);
+    expansion.next_grandchild = 0;
+    ++expansion.next_child;
+    return Stepped::kOn;
+  }
+  const fs::Folder& parent = expansion.children[expansion.next_child - 1];
+  const fs::Folder& folder = expansion.grandchildren[expansion.next_grandchild++];
+  // A second expansion meets every node it added before: they are passed over here rather
+  // than refused by the tree one exception at a time. A parent created since its own listing
+  // has no node, and the tree refuses that add.
+  if (view_.Contains(folder.Path)) return Stepped::kOn;
+  try {
+    view_.Add(parent.Path, Relationship::Child, folder.Path, folder.Name, kClosed);
+  } catch (const RunTimeError&) {
+  }
+  return Stepped::kOn;
 }
 
 void FolderTree::tvFolders_Collapse(const std::string& key) {

@@ -9,7 +9,7 @@ class ExpandTest : public TreeTest {
  protected:
   ExpandTest() {
     tree_.Form_Load();
-    tree_.tvFolders_Expand("C:");
+    Expand("C:");
   }
 };
 
@@ -22,7 +22,7 @@ TEST_F(ExpandTest, DriveGivesItsRootAndFolderItsPathAndEachFillsTheGrandchildren
             (Strings{"C:\\Users\\ana", "C:\\Users\\$Hidden by virus"}));
   EXPECT_FALSE(view_.Contains("C:\\Windows\\System32\\drivers"));
 
-  tree_.tvFolders_Expand("C:\\Windows");
+  Expand("C:\\Windows");
   EXPECT_EQ(path_box_.text_, "C:\\Windows");
   EXPECT_EQ(view_.Image("C:\\Windows"), "openfolder");
   EXPECT_TRUE(view_.Contains("C:\\Windows\\System32\\drivers"));
@@ -38,13 +38,13 @@ TEST_F(ExpandTest, DriveGivesItsRootAndFolderItsPathAndEachFillsTheGrandchildren
 TEST_F(ExpandTest, SecondExpansionAddsOnlyFoldersNewUnderExistingNodes) {
   const std::size_t count = view_.Count();
   path_box_.text_ = "elsewhere";
-  tree_.tvFolders_Expand("C:");
+  Expand("C:");
   EXPECT_EQ(view_.Count(), count);
   EXPECT_EQ(path_box_.text_, "C:\\");
 
   machine_.AddFolder("C:\\Windows\\Temp\\cab");  // Temp has no node, so cab has no parent
   machine_.AddFolder("C:\\Windows\\System32\\config");
-  tree_.tvFolders_Expand("C:\\Windows");
+  Expand("C:\\Windows");
   EXPECT_FALSE(view_.Contains("C:\\Windows\\Temp"));
   EXPECT_FALSE(view_.Contains("C:\\Windows\\Temp\\cab"));
   EXPECT_EQ(view_.At("C:\\Windows\\System32").children,
@@ -55,7 +55,7 @@ TEST_F(ExpandTest, FailingStepsAreSkippedSilently) {
   // A deleted folder: its picture opens, the path box and the tree stay.
   machine_.Remove("C:\\Windows");
   const std::size_t count = view_.Count();
-  tree_.tvFolders_Expand("C:\\Windows");
+  Expand("C:\\Windows");
   EXPECT_EQ(view_.Image("C:\\Windows"), "openfolder");
   EXPECT_EQ(path_box_.text_, "C:\\");
   EXPECT_EQ(view_.Count(), count);
@@ -64,13 +64,13 @@ TEST_F(ExpandTest, FailingStepsAreSkippedSilently) {
   machine_.FailSubFolders("C:\\Program Files", {70, "Permission denied"});
   machine_.AddFolder("C:\\Program Files\\Common");
   machine_.AddFolder("C:\\Users\\bob");
-  tree_.tvFolders_Expand("C:");
+  Expand("C:");
   EXPECT_FALSE(view_.Contains("C:\\Program Files\\Common"));
   EXPECT_TRUE(view_.Contains("C:\\Users\\bob"));
 
   // A drive gone since start-up.
   machine_.SetReady("Z", false);
-  EXPECT_NO_THROW(tree_.tvFolders_Expand("Z:"));
+  EXPECT_NO_THROW(Expand("Z:"));
   EXPECT_EQ(path_box_.text_, "C:\\");
   EXPECT_TRUE(view_.At("Z:\\Shared").children.empty());
   EXPECT_TRUE(reporter_.reports_.empty());

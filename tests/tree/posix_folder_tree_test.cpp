@@ -40,7 +40,7 @@ TEST(PosixFolderTree, RealFoldersInDriveFormHiddenOnesListedLinksNotFollowed) {
   tree::FolderTree tree(machine, view, path_box, reporter);
 
   tree.Form_Load();
-  tree.tvFolders_Expand("D:");
+  ExpandToTheEnd(tree, "D:");
 
   ASSERT_EQ(view.TopLevel(), (Strings{"C:", "D:"}));
   EXPECT_EQ(Sorted(view.At("D:").children),
@@ -49,7 +49,7 @@ TEST(PosixFolderTree, RealFoldersInDriveFormHiddenOnesListedLinksNotFollowed) {
   EXPECT_EQ(view.At("D:\\Docs").children, (Strings{"D:\\Docs\\2024"}));
   EXPECT_EQ(view.At("D:\\Hidden by virus").children, (Strings{"D:\\Hidden by virus\\inner"}));
 
-  tree.tvFolders_Expand("D:\\Docs");
+  ExpandToTheEnd(tree, "D:\\Docs");
   EXPECT_EQ(path_box.text_, "D:\\Docs");
   std::filesystem::remove_all(data / "Docs");
   tree.tvFolders_NodeClick("D:\\Docs");

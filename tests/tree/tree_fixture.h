@@ -49,8 +49,17 @@ struct RecordingReporter : tree::ErrorReporter {
   std::vector<std::pair<int, std::string>> reports_;
 };
 
+// An expansion as the window gives it when nothing else is waiting: the handler, then its
+// queued work to the end in one go.
+inline void ExpandToTheEnd(tree::FolderTree& tree, const std::string& key) {
+  tree.tvFolders_Expand(key);
+  EXPECT_FALSE(tree.ContinueExpanding(tree::FolderTree::Clock::time_point::max()));
+}
+
 class TreeTest : public ::testing::Test {
  protected:
+  void Expand(const std::string& key) { ExpandToTheEnd(tree_, key); }
+
   StandardMachine machine_;
   MemoryTreeView view_;
   RecordingPathBox path_box_;

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "ui/common/expansion_turns.h"
+
 namespace lumaveil::qt {
 
 class FolderTreeWidget::CallbackPathBox : public tree::PathBox {
@@ -30,8 +32,18 @@ FolderTreeWidget::FolderTreeWidget(fs::FolderBrowser& file_system, PathBoxSetter
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   header()->setStretchLastSection(false);
 
-  connect(this, &QTreeWidget::itemExpanded, this,
-          [this](QTreeWidgetItem* item) { handlers_->tvFolders_Expand(QtTreeView::KeyOf(item)); });
+  // The timer fires once the events that wait have been handled: input and repaints go
+  // between the turns.
+  connect(&turns_, &QTimer::timeout, this, &FolderTreeWidget::TakeTurn);
+  connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    handlers_->tvFolders_Expand(QtTreeView::KeyOf(item));
+    // The adds wait for the next turn: the view has just laid out every child of the node,
+    // and the window repaints before anything more holds it up.
+    if (handlers_->Expanding() && !turns_.isActive()) {
+      setCursor(Qt::BusyCursor);
+      turns_.start(0);
+    }
+  });
   connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
     handlers_->tvFolders_Collapse(QtTreeView::KeyOf(item));
   });
@@ -45,6 +57,21 @@ FolderTreeWidget::FolderTreeWidget(fs::FolderBrowser& file_system, PathBoxSetter
 FolderTreeWidget::~FolderTreeWidget() = default;
 
 void FolderTreeWidget::Form_Load() { handlers_->Form_Load(); }
+
+void FolderTreeWidget::TakeTurn() {
+  switch (ui::TakeExpansionTurn(*handlers_)) {
+    case ui::NextTurn::kSoon:
+      turns_.setInterval(0);
+      return;
+    case ui::NextTurn::kLater:
+      turns_.setInterval(ui::kListingPause);
+      return;
+    case ui::NextTurn::kNone:
+      turns_.stop();
+      unsetCursor();
+      return;
+  }
+}
 
 void FolderTreeWidget::keyPressEvent(QKeyEvent* event) {
   // The view's own "expand everything below" would expand each node it has just been given,

@@ -1,8 +1,10 @@
 // tvFolders: the folder tree ready to embed in a window. It owns its nodes' adapter and the
 // handlers, routes the tree's expand, collapse and click events to them, and writes expanded
-// folders into the path box through a callback.
+// folders into the path box through a callback. An expansion's listings and adds run in turns
+// between the window's events, under a busy cursor.
 #pragma once
 
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -32,6 +34,9 @@ class FolderTreeWidget : public QTreeWidget {
   // Fills the tree with the drives; the window's load calls it once.
   void Form_Load();
 
+  // Whether expansions are still adding their nodes.
+  bool Expanding() const { return handlers_->Expanding(); }
+
   QtTreeView& Nodes() { return *view_; }
   const ImageList& Images() const { return images_; }
 
@@ -41,11 +46,15 @@ class FolderTreeWidget : public QTreeWidget {
  private:
   class CallbackPathBox;
 
+  // Gives the queued expansions a turn; the timer brings the next after the events that wait.
+  void TakeTurn();
+
   ImageList images_;
   std::unique_ptr<QtTreeView> view_;
   std::unique_ptr<CallbackPathBox> path_box_;
   QtErrorBox error_box_;
   std::unique_ptr<tree::FolderTree> handlers_;
+  QTimer turns_;
 };
 
 }  // namespace lumaveil::qt

@@ -162,6 +162,7 @@ void FrmUtama::BuildControls() {
 
   nodes_ = std::make_unique<Win32TreeView>(tree_);
   tree_handlers_ = std::make_unique<tree::FolderTree>(file_system_, *nodes_, *this, *this);
+  tree_turns_ = std::make_unique<TreeTurns>(tree_, *tree_handlers_);
 }
 
 void FrmUtama::Layout() {
@@ -382,6 +383,7 @@ LRESULT FrmUtama::TreeNotification(const NMHDR& header) {
     const std::string key = nodes_->KeyOf(change.itemNew.hItem);
     if ((change.action & kExpandActions) == TVE_EXPAND) {
       tree_handlers_->tvFolders_Expand(key);
+      tree_turns_->Expanded();
     } else if ((change.action & kExpandActions) == TVE_COLLAPSE) {
       tree_handlers_->tvFolders_Collapse(key);
     }

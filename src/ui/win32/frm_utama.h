@@ -28,6 +28,7 @@
 #include "ui/win32/gdi_objects.h"
 #include "ui/win32/label.h"
 #include "ui/win32/top_level_windows.h"
+#include "ui/win32/tree_turns.h"
 #include "ui/win32/win32_tree_view.h"
 #include "ui/win32/window.h"
 
@@ -79,6 +80,8 @@ class FrmUtama : public BackgroundWindow,
   void MnExite_Click();
 
   bool PassRunning() const { return closing_.PassRunning(); }
+  // Whether expansions are still adding their nodes.
+  bool TreeExpanding() const { return tree_handlers_->Expanding(); }
   Win32TreeView& Nodes() { return *nodes_; }
   HWND Control(int id) const { return GetDlgItem(hwnd(), id); }
   HMENU Menu() const { return menu_; }
@@ -150,6 +153,7 @@ class FrmUtama : public BackgroundWindow,
   std::unique_ptr<Label> label2_;
   std::unique_ptr<Win32TreeView> nodes_;
   std::unique_ptr<tree::FolderTree> tree_handlers_;
+  std::unique_ptr<TreeTurns> tree_turns_;
   TopLevel<About> about_;
 
   std::optional<attrib::JournalStore> journals_ = attrib::JournalStore::AtDefaultPlace();

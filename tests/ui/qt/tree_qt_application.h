@@ -1,5 +1,6 @@
 // The one QApplication of the Qt tests, made by whichever test needs it first, what a user's
-// keyboard and mouse deliver to a tree, and a watcher that reads and dismisses message boxes.
+// keyboard and mouse deliver to a tree, the turns that add an expansion's nodes, and a watcher
+// that reads and dismisses message boxes.
 #pragma once
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <vector>
+
+#include "ui/qt/folder_tree_widget.h"
 
 namespace lumaveil::testing {
 
@@ -45,6 +48,11 @@ inline void Click(QTreeWidget& tree, QTreeWidgetItem* item, bool twice = false) 
     send(QEvent::MouseButtonDblClick);
     send(QEvent::MouseButtonRelease);
   }
+}
+
+// Runs the window's events until the tree's expansions have added all their nodes.
+inline void FinishExpanding(qt::FolderTreeWidget& tree) {
+  while (tree.Expanding()) QApplication::processEvents();
 }
 
 struct SeenBox {

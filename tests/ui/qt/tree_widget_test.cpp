@@ -46,11 +46,13 @@ TEST_F(TreeWidgetTest, UserExpandingAndCollapsingRunsTheHandlersAndSwitchesPictu
 
   Click(tree_, Item("C:"), /*twice=*/true);
   ASSERT_TRUE(Item("C:")->isExpanded());
+  FinishExpanding(tree_);
   EXPECT_TRUE(HasExpandButton("C:\\Windows"));
   EXPECT_FALSE(HasExpandButton("C:\\Empty"));
 
   PressKey(tree_, Item("C:\\Windows"), Qt::Key_Right);
   EXPECT_TRUE(ShowsPicture("C:\\Windows", "openfolder"));
+  FinishExpanding(tree_);
   EXPECT_TRUE(HasExpandButton("C:\\Windows\\System32"));
   PressKey(tree_, Item("C:\\Windows"), Qt::Key_Left);
   EXPECT_FALSE(Item("C:\\Windows")->isExpanded());
@@ -59,14 +61,68 @@ TEST_F(TreeWidgetTest, UserExpandingAndCollapsingRunsTheHandlersAndSwitchesPictu
   const int children = Item("C:\\Windows")->childCount();
   PressKey(tree_, Item("C:"), Qt::Key_Left);
   PressKey(tree_, Item("C:"), Qt::Key_Right);
+  FinishExpanding(tree_);
   EXPECT_EQ(Item("C:\\Windows")->childCount(), children);
   EXPECT_TRUE(ShowsPicture("C:", "harddrive"));
   EXPECT_EQ(path_box_, (QStringList{"C:\\", "C:\\Windows", "C:\\"}));
   EXPECT_TRUE(boxes_.Seen().empty());
 }
 
+TEST_F(TreeWidgetTest, ExpansionAddsItsNodesInTurnsAfterItsEventUnderABusyCursor) {
+  for (int i = 0; i < 2000; ++i) machine_.AddFolder("C:\\Users\\u" + std::to_string(i));
+  Click(tree_, Item("C:"), /*twice=*/true);
+  EXPECT_EQ(path_box_, QStringList{"C:\\"}) << "the path box at once";
+  EXPECT_TRUE(tree_.Expanding());
+  EXPECT_EQ(tree_.cursor().shape(), Qt::BusyCursor);
+  EXPECT_EQ(Item("C:\\Users")->childCount(), 0) << "nothing added inside the event";
+
+  FinishExpanding(tree_);
+  EXPECT_NE(tree_.cursor().shape(), Qt::BusyCursor);
+  ASSERT_EQ(Item("C:\\Users")->childCount(), 2002);
+  EXPECT_EQ(Item("C:\\Users")->child(0)->text(0), "ana");
+  EXPECT_EQ(Item("C:\\Users")->child(2001)->text(0), "u1999");
+  EXPECT_TRUE(HasExpandButton("C:\\Windows"));
+}
+
+TEST_F(TreeWidgetTest, CollapsingAndReopeningDuringAFillInAddsEveryNodeOnceInItsPlace) {
+  for (int i = 0; i < 2000; ++i) machine_.AddFolder("C:\\Users\\u" + std::to_string(i));
+  Click(tree_, Item("C:"), /*twice=*/true);
+  QApplication::processEvents();  // a turn, or a wait for the lister: either way part way
+  PressKey(tree_, Item("C:"), Qt::Key_Left);
+  QApplication::processEvents();
+  PressKey(tree_, Item("C:"), Qt::Key_Right);
+  EXPECT_TRUE(tree_.Expanding());
+  FinishExpanding(tree_);
+
+  QTreeWidgetItem* users = Item("C:\\Users");
+  ASSERT_EQ(users->childCount(), 2002);
+  EXPECT_EQ(users->child(0)->text(0), "ana");
+  for (int i = 0; i < 2000; ++i) {
+    ASSERT_EQ(users->child(2 + i), Item("C:\\Users\\u" + std::to_string(i))) << i;
+  }
+  EXPECT_EQ(Item("C:\\Windows")->childCount(), 2);
+  EXPECT_EQ(tree_.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(path_box_, (QStringList{"C:\\", "C:\\"}));
+}
+
+TEST(TreeWidgetEndTest, ATreeClosedDuringAFillInEndsCleanly) {
+  EnsureApplication();
+  StandardMachine machine;
+  for (int i = 0; i < 2000; ++i) machine.AddFolder("C:\\Users\\u" + std::to_string(i));
+  auto tree = std::make_unique<qt::FolderTreeWidget>(machine, [](const QString&) {});
+  tree->show();
+  tree->Form_Load();
+  tree->Nodes().Item("C:")->setExpanded(true);
+  ASSERT_TRUE(tree->Expanding());
+  tree.reset();
+  // No turn may come for the tree that is gone.
+  QApplication::processEvents();
+  QApplication::processEvents();
+}
+
 TEST_F(TreeWidgetTest, ExpandAllKeyOpensOnlyTheCurrentNodeInsteadOfWalkingTheDrive) {
   PressKey(tree_, Item("C:"), Qt::Key_Asterisk);
+  FinishExpanding(tree_);
 
   EXPECT_TRUE(Item("C:")->isExpanded());
   EXPECT_FALSE(Item("C:\\Windows")->isExpanded());

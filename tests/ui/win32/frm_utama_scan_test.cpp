@@ -135,12 +135,24 @@ TEST(FrmUtamaTreeTest, ExpandingSetsThePathBoxAddsTheLevelBelowAndSwapsPictures)
   EXPECT_FALSE(window.Nodes().Contains(key + "\\inner")) << "only the root's folders at first";
 
   HWND tree = fixture.Control(FrmUtama::kTreeId);
+  const auto cursor_over_tree = [&] {
+    SendMessageW(tree, WM_SETCURSOR, WPARAM(tree), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  const HCURSOR busy = LoadCursorW(nullptr, IDC_APPSTARTING);
   SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item("C:")));
   EXPECT_EQ(TextOf(fixture.Control(FrmUtama::kPathBoxId)), L"C:\\");
+  // The nodes come in turns after the event, under the cursor of work in the background.
+  EXPECT_TRUE(window.TreeExpanding());
+  EXPECT_FALSE(window.Nodes().Contains(key + "\\inner"));
+  EXPECT_EQ(cursor_over_tree(), busy);
+  fixture.FinishExpanding();
+  EXPECT_NE(cursor_over_tree(), busy);
   EXPECT_TRUE(window.Nodes().Contains(key + "\\inner"));
   EXPECT_EQ(window.Nodes().Image("C:"), std::string(tree::image::kHardDrive));
 
   SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item(key)));
+  fixture.FinishExpanding();
   EXPECT_EQ(TextOf(fixture.Control(FrmUtama::kPathBoxId)), root.Path());
   EXPECT_TRUE(window.Nodes().Contains(key + "\\inner\\deeper"));
   EXPECT_EQ(window.Nodes().Image(key), std::string(tree::image::kOpenFolder));
@@ -148,6 +160,62 @@ TEST(FrmUtamaTreeTest, ExpandingSetsThePathBoxAddsTheLevelBelowAndSwapsPictures)
   SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(window.Nodes().Item(key)));
   SendMessageW(tree, WM_KEYDOWN, VK_LEFT, 0);
   EXPECT_EQ(window.Nodes().Image(key), std::string(tree::image::kClosedFolder));
+}
+
+// The keys of the nodes under `parent`, in the tree control's order.
+std::vector<std::string> ChildKeys(HWND tree, const Win32TreeView& nodes, HTREEITEM parent) {
+  std::vector<std::string> keys;
+  for (auto child = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(parent)));
+       child != nullptr;
+       child = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(child)))) {
+    keys.push_back(nodes.KeyOf(child));
+  }
+  return keys;
+}
+
+TEST(FrmUtamaTreeTest, CollapsingAndReopeningDuringAFillInAddsEveryNodeOnceInItsPlace) {
+  RootFolder root;
+  ASSERT_TRUE(root.Make(L"wide"));
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(root.Make(L"wide\\f" + std::to_wstring(i)));
+  testing::FrmUtamaFixture fixture;
+  FrmUtama& window = fixture.Window();
+  HWND tree = fixture.Control(FrmUtama::kTreeId);
+  const std::string key = fs::DisplayText(root.Path());
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item("C:")));
+  fixture.FinishExpanding();
+
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item(key)));
+  SendMessageW(tree, TreeTurns::kTurnMessage, 0, 0);  // one turn, part of the way or none
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(window.Nodes().Item(key)));
+  SendMessageW(tree, WM_KEYDOWN, VK_LEFT, 0);
+  SendMessageW(tree, WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_TRUE(window.TreeExpanding());
+  fixture.FinishExpanding();
+
+  // The nodes the listing gives, each once, in its order, under the node of their folder.
+  const auto file_system = fs::CreateFileSystem();
+  std::vector<std::string> listed;
+  for (const fs::Folder& folder : file_system->SubFolders(file_system->GetFolder(key + "\\wide"))) {
+    listed.push_back(folder.Path);
+  }
+  ASSERT_EQ(listed.size(), 60u);
+  EXPECT_EQ(ChildKeys(tree, window.Nodes(), window.Nodes().Item(key + "\\wide")), listed);
+  EXPECT_EQ(window.Nodes().Image(key), std::string(tree::image::kOpenFolder));
+}
+
+TEST(FrmUtamaTreeTest, ClosingTheWindowDuringAFillInEndsItsTurns) {
+  testing::FrmUtamaFixture fixture;
+  HWND main = fixture.Window().hwnd();
+  HWND tree = fixture.Control(FrmUtama::kTreeId);
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(fixture.Window().Nodes().Item("C:")));
+  ASSERT_TRUE(fixture.Window().TreeExpanding());
+  SendMessageW(tree, TreeTurns::kTurnMessage, 0, 0);
+
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(main));
+  // A turn asked for before the close, by message or timer, finds no window to come to.
+  RunPendingMessages();
+  EXPECT_EQ(fixture.Windows().Open(), 0);
 }
 
 TEST(FrmUtamaTreeTest, ClickingAFolderThatWentAwayShowsTheErrorBox) {
@@ -158,7 +226,9 @@ TEST(FrmUtamaTreeTest, ClickingAFolderThatWentAwayShowsTheErrorBox) {
   HWND tree = fixture.Control(FrmUtama::kTreeId);
   const std::string root_key = fs::DisplayText(root.Path());
   SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item("C:")));
+  fixture.FinishExpanding();
   SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item(root_key)));
+  fixture.FinishExpanding();
   HTREEITEM gone = window.Nodes().Item(root_key + "\\gone");
   ASSERT_NE(gone, nullptr);
   ASSERT_TRUE(RemoveDirectoryW((root.Path() + L"\\gone").c_str()));

@@ -126,6 +126,10 @@ class FrmUtamaFixture {
   HWND Control(int id) const { return window_->Control(id); }
   void Click(int id) { SendMessageW(Control(id), BM_CLICK, 0, 0); }
   void SetPath(const std::wstring& path) { SetWindowTextW(Control(FrmUtama::kPathBoxId), path.c_str()); }
+  // Runs the window's messages until the tree's expansions have added all their nodes.
+  void FinishExpanding() {
+    while (window_->TreeExpanding()) RunPendingMessages();
+  }
 
  private:
   std::unique_ptr<fs::FileSystem> file_system_;
