@@ -146,6 +146,7 @@ void Walk::Change(const fs::DirEntry& entry, bool isFolder, const fs::Error& ent
   const std::uint32_t mask = mask_;
   if (stopEndsChanges_ && StopRaised()) return;
   fs::AttributeChange change;
+  fs::Directory* folder = nullptr;
   if (IsLeftAlone(entry.kind)) {
     change.result = fs::AttributeChange::Result::kLeftAlone;
   } else {
@@ -158,13 +159,13 @@ void Walk::Change(const fs::DirEntry& entry, bool isFolder, const fs::Error& ent
       return write;
     };
     Attempt([&] {
-      const FolderChain::Reached folder = chain_.Current();
-      if (!folder.folder) {
-        change.error = folder.error;
+      const FolderChain::Reached reached = chain_.Current();
+      folder = reached.folder;
+      if (!folder) {
+        change.error = reached.error;
         return;
       }
-      change = folder.folder->ChangeAttributes(entry.name, fs::AttributeTarget{mask, {}},
-                                               beforeWrite);
+      change = folder->ChangeAttributes(entry.name, fs::AttributeTarget{mask, {}}, beforeWrite);
     });
   }
   if (enterError.Failed() && change.result != fs::AttributeChange::Result::kLeftAlone) {
@@ -173,8 +174,8 @@ void Walk::Change(const fs::DirEntry& entry, bool isFolder, const fs::Error& ent
   Tally(change, isFolder);
   if (observer_) {
     Attempt([&] {
-      observer_->EntryDone(EntryPlace{position_.folders, entry.name},
-                           isFolder, change, mask);
+      observer_->EntryDone(EntryPlace{position_.folders, entry.name, folder}, isFolder, change,
+                           mask);
     });
   }
 }

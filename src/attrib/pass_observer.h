@@ -28,6 +28,9 @@ struct PlaceFolder {
 struct EntryPlace {
   const std::vector<PlaceFolder>& folders;
   const fs::NativeName& name;
+  // The open folder that holds the entry, for an observer that reads the entry itself through
+  // the walk's own handle; nullptr where there is none at hand. Never used to change anything.
+  fs::Directory* folder = nullptr;
 };
 
 class PassObserver {

@@ -4,6 +4,8 @@
 
 #include "attrib/attempt.h"
 #include "attrib/attribute_mask.h"
+#include "attrib/decoy_check.h"
+#include "attrib/journal_and_watcher.h"
 #include "common/text_encoding.h"
 
 namespace lumaveil::attrib {
@@ -13,47 +15,33 @@ namespace {
 constexpr int kScanIndex = 0;
 constexpr int kStopIndex = 1;
 
-// The journal first, ahead of every write, then the window's watcher.
-class JournalAndWatcher : public PassObserver {
- public:
-  JournalAndWatcher(PassObserver* journal, PassObserver* watcher)
-      : journal_(journal), watcher_(watcher) {}
-  void TargetOpened(fs::Directory& target) override {
-    // The journal records which folder this is, so that its undo finds that very folder.
-    if (journal_) journal_->TargetOpened(target);
-  }
-  bool BeforeWrite(const EntryPlace& place, bool isFolder, const fs::EntryAttributes& before,
-                   std::uint32_t mask) override {
-    return journal_ ? journal_->BeforeWrite(place, isFolder, before, mask) : true;
-  }
-  void EntryDone(const EntryPlace& place, bool isFolder, const fs::AttributeChange& change,
-                 std::uint32_t mask) override {
-    if (journal_) Attempt([&] { journal_->EntryDone(place, isFolder, change, mask); });
-    if (watcher_) Attempt([&] { watcher_->EntryDone(place, isFolder, change, mask); });
-  }
-  void ListingFailed(const EntryPlace& place, const fs::Error& error) override {
-    if (journal_) Attempt([&] { journal_->ListingFailed(place, error); });
-    if (watcher_) Attempt([&] { watcher_->ListingFailed(place, error); });
-  }
-
- private:
-  PassObserver* journal_;
-  PassObserver* watcher_;
-};
+// Where the ":" of the path test is looked for: after the first character. A byte that starts
+// no character counts as one, as it shows as one U+FFFD.
+std::size_t SecondCharacter(const std::string& path) {
+  std::size_t second = 0;
+  if (!path.empty()) text::NextFromUtf8(path, second);
+  return second;
+}
 
 }  // namespace
 
+std::string DriveRootOf(const std::string& path) {
+  return path.substr(0, SecondCharacter(path) + 1) + "\\";
+}
+
 bool PassesPathTest(const std::string& path) {
-  if (path.empty()) return false;
-  // A byte that starts no character counts as one, as it shows as one U+FFFD.
-  std::size_t second = 0;
-  text::NextFromUtf8(path, second);
+  const std::size_t second = SecondCharacter(path);
   return second < path.size() && path[second] == ':';
 }
 
 ScanCommands::ScanCommands(fs::DirectoryOpener& fileSystem, ScanHost& host,
-                           std::optional<JournalStore> journals)
-    : fileSystem_(fileSystem), host_(host), journals_(std::move(journals)) {}
+                           std::optional<JournalStore> journals,
+                           std::unique_ptr<shortcut::ShortcutReader> shortcuts)
+    : fileSystem_(fileSystem),
+      host_(host),
+      journals_(std::move(journals)),
+      shortcuts_(std::move(shortcuts)),
+      roots_(&fileSystem) {}
 
 void ScanCommands::Command1_Click(int Index) {
   if (Index == kScanIndex) {
@@ -65,6 +53,7 @@ void ScanCommands::Command1_Click(int Index) {
 
 void ScanCommands::Scan() {
   lastPass_.reset();
+  autorun_.reset();
   Attempt([&] { TargetPath = host_.EnteredPath(); });
   if (!PassesPathTest(TargetPath)) {
     Attempt([&] { host_.ShowWarning("Path not found !", "LMV "); });
@@ -103,7 +92,16 @@ void ScanCommands::MulaiCari() {
   if (journals_ && inputs.folder) {
     Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
   }
-  JournalAndWatcher observer(journal.get(), watcher_);
+  fs::DirectoryOpener::LaterOpening openDriveRoot;
+  Attempt([&] { openDriveRoot = roots_->OpenLater(DriveRootOf(target)); });
+  if (inputs.folder && openDriveRoot) {
+    Attempt([&] { autorun_ = std::make_unique<AutorunLookout>(openDriveRoot, autorunOver_); });
+  }
+  DecoyCheck check(*shortcuts_, openDriveRoot);
+  // The journal decides every write; the window's watcher, then the decoy check, hear of each
+  // entry after it.
+  JournalAndWatcher withWindow(journal.get(), watcher_);
+  JournalAndWatcher observer(&withWindow, &check);
   inputs.observer = &observer;
   end.outcome = ScanFolder(std::move(inputs), host_, FileCount);
   if (journal) {
@@ -111,6 +109,7 @@ void ScanCommands::MulaiCari() {
     end.journaled = journal->Records();
     end.journalComplete = !end.outcome.journalIncomplete;
   }
+  Attempt([&] { end.decoys = check.Finish(); });
   lastPass_ = std::move(end);
   Attempt([&] { host_.PumpEvents(); });
 }

@@ -31,6 +31,12 @@ class LentDirectory : public fs::Directory {
     std::lock_guard lock(mutex_);
     return folder_.Identity();
   }
+  // Without the handle's turn: reading a file by name leaves the handle as it was (see
+  // Directory::ReadFile), and the decoy check reads shortcuts while the observer's turn is its,
+  // which a worker changing an entry of this folder waits for with the handle held.
+  fs::FileContent ReadFile(const fs::NativeName& name, std::size_t limit) override {
+    return folder_.ReadFile(name, limit);
+  }
 
  private:
   fs::Directory& folder_;
@@ -50,6 +56,7 @@ class UnreachedDirectory : public fs::Directory {
     return change;
   }
   std::optional<fs::FolderIdentity> Identity() override { return std::nullopt; }
+  fs::FileContent ReadFile(const fs::NativeName&, std::size_t) override { return {{}, error_}; }
 
  private:
   fs::Error error_;

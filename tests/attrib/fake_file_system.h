@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -29,6 +30,7 @@ struct FakeNode {
   bool otherVolume = false;  // mounted here from another volume: never entered nor changed
   int listingFailsAfter = -1;  // its listing gives this many entries, then fails (-1: never)
   std::string path;  // from the drive's root, '/'-separated, for the log
+  std::string content;  // a file's bytes
   std::vector<std::pair<fs::NativeName, std::shared_ptr<FakeNode>>> children;  // listing order
 };
 
@@ -60,8 +62,11 @@ class FakeFileSystem : public fs::DirectoryOpener {
   std::shared_ptr<FakeNode> AddFolder(const std::string& path, std::uint32_t attributes = 0) {
     return Add(path, fs::EntryKind::Folder, attributes);
   }
-  std::shared_ptr<FakeNode> AddFile(const std::string& path, std::uint32_t attributes = 0) {
-    return Add(path, fs::EntryKind::File, attributes);
+  std::shared_ptr<FakeNode> AddFile(const std::string& path, std::uint32_t attributes = 0,
+                                    std::string content = "") {
+    auto node = Add(path, fs::EntryKind::File, attributes);
+    node->content = std::move(content);
+    return node;
   }
   std::shared_ptr<FakeNode> AddLink(const std::string& path) {
     return Add(path, fs::EntryKind::Link, 0);
@@ -115,6 +120,10 @@ class FakeFileSystem : public fs::DirectoryOpener {
     std::string rest = path.substr(3);
     std::replace(rest.begin(), rest.end(), '\\', '/');
     return OpenNode(Find(rest));
+  }
+  // Later, through this fake: the test waits for it before the fake goes.
+  LaterOpening OpenLater(const std::string& path) override {
+    return [this, path] { return OpenDirectory(path); };
   }
 
  private:
@@ -191,6 +200,18 @@ class FakeFileSystem : public fs::DirectoryOpener {
 
     std::optional<fs::FolderIdentity> Identity() override {
       return fs::FolderIdentity{0, reinterpret_cast<std::uintptr_t>(node_.get())};
+    }
+
+    fs::FileContent ReadFile(const fs::NativeName& name, std::size_t limit) override {
+      owner_.log_.push_back("read " + node_->path + (node_->path.empty() ? "" : "/") +
+                            fs::DisplayText(name));
+      std::shared_ptr<FakeNode> child = Child(*node_, name);
+      if (!child) return {{}, kNoSuchEntry};
+      if (child->kind == fs::EntryKind::Link) return {{}, {fs::Failure::kLink, 0}};
+      if (child->kind != fs::EntryKind::File) return {{}, {fs::Failure::kNotAFile, 0}};
+      if (!child->readable) return {{}, kLockedEntry};
+      if (child->content.size() > limit) return {{}, {fs::Failure::kTooLarge, 0}};
+      return {child->content, {}};
     }
 
    private:

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,40 @@ class Win32Directory : public Directory {
     }
     change.result = AttributeChange::Result::kChanged;
     return change;
+  }
+
+  FileContent ReadFile(const NativeName& name, std::size_t limit) override {
+    UniqueHandle file = OpenInFolder(handle_.get(), name, FILE_READ_DATA | FILE_READ_ATTRIBUTES,
+                                     FILE_NON_DIRECTORY_FILE);
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    LARGE_INTEGER size{};
+    if (!file ||
+        !GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag)) {
+      return {{}, LastError()};
+    }
+    const EntryKind kind = KindOf(tag.FileAttributes, tag.ReparseTag);
+    if (kind == EntryKind::Link) return {{}, {Failure::kLink, 0}};
+    if (kind != EntryKind::File) return {{}, {Failure::kNotAFile, 0}};
+    if (!GetFileSizeEx(file.get(), &size)) return {{}, LastError()};
+    if (size.QuadPart < 0 || static_cast<std::uint64_t>(size.QuadPart) > limit) {
+      return {{}, {Failure::kTooLarge, 0}};
+    }
+    // One byte past the limit, so a file that grew since its size was asked is still refused.
+    FileContent content{std::string(static_cast<std::size_t>(size.QuadPart) + 1, '\0'), {}};
+    std::size_t got = 0;
+    while (got < content.bytes.size()) {
+      DWORD read = 0;
+      const DWORD want =
+          static_cast<DWORD>(std::min<std::size_t>(content.bytes.size() - got, 1 << 20));
+      if (!::ReadFile(file.get(), content.bytes.data() + got, want, &read, nullptr)) {
+        return {{}, LastError()};
+      }
+      if (read == 0) break;
+      got += read;
+    }
+    if (got > limit) return {{}, {Failure::kTooLarge, 0}};
+    content.bytes.resize(got);
+    return content;
   }
 
   std::optional<FolderIdentity> Identity() override {
