@@ -28,8 +28,8 @@
 #include "platform/fs/mountinfo.h"
 #include "platform/fs/posix_directory.h"
 #include "platform/fs/posix_file_system.h"
-#include "platform/fs/posix_fs_test_support.h"
-#include "platform/fs/posix_ntfs_image.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
+#include "tests/platform/fs/posix_ntfs_image.h"
 #include "recording_host.h"
 
 namespace lumaveil::attrib {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_run.h"
-#include "platform/fs/posix_fs_test_support.h"
+#include "tests/cli/cli_run.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
 
 namespace lumaveil::cli::testing {
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/fs/posix_dos_attributes.h"
 #include "platform/fs/posix_entry.h"
 #include "platform/fs/posix_fs_type.h"
+#include "platform/fs/posix_mechanism_cache.h"
 #include "platform/fs/posix_listing.h"
 #include "platform/fs/posix_unique_fd.h"
 

@@ -292,7 +292,7 @@ void FrmUtama::ShowFileCount(const std::string& text) {
 }
 
 void FrmUtama::PumpEvents() {
-  if (pumpGate_.Due(ui::EventPumpGate::Clock::now())) qt::RunPendingEvents();
+  if (pumpGate_.Allow(timing::RateLimiter::Clock::now())) qt::RunPendingEvents();
 }
 
 std::string FrmUtama::EnteredPath() { return txtDirPath_->text().toStdString(); }

@@ -119,7 +119,7 @@ class FrmUtama : public QMainWindow, public attrib::ScanHost {
   bool stopFlag_ = false;
   ui::PassClosing closing_;
   // The pass offers the events a turn after every file; they take it every 2 ms at most.
-  ui::EventPumpGate pumpGate_{std::chrono::milliseconds(2)};
+  timing::RateLimiter pumpGate_{ui::kEventPumpInterval};
 };
 
 }  // namespace lumaveil::app

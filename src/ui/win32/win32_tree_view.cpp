@@ -38,7 +38,7 @@ void Win32TreeView::Add(const std::optional<std::string>& relative,
     }
   }
   Node& node = storage_.emplace_back(Node{key, image, nullptr});
-  std::wstring wide_text = text::Utf8ToUtf16(text).value_or(std::wstring());
+  std::wstring wide_text = text::Utf8ToUtf16OrEmpty(text);
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent;
   insert.hInsertAfter = TVI_LAST;
@@ -90,11 +90,11 @@ Win32TreeView::Node& Win32TreeView::Find(const std::string& key) const {
   return *found->second;
 }
 
-HIMAGELIST CreateMainImageList() {
-  HIMAGELIST list = ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR24 | ILC_MASK,
-                                     int(tree::kImageListKeys.size()), 0);
+ImageList CreateMainImageList() {
+  ImageList list(ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR24 | ILC_MASK,
+                                  int(tree::kImageListKeys.size()), 0));
   Bitmap strip = LoadPicture(IDB_TREE_PICTURES);
-  if (list != nullptr && strip) ImageList_AddMasked(list, strip.get(), gdi::RGB(192, 192, 192));
+  if (list && strip) ImageList_AddMasked(list.get(), strip.get(), gdi::RGB(192, 192, 192));
   return list;
 }
 

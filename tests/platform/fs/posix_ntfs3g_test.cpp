@@ -16,6 +16,8 @@
 #include "platform/fs/posix_directory.h"
 #include "platform/fs/posix_dos_attributes.h"
 #include "platform/fs/posix_fs_type.h"
+#include "platform/fs/posix_mechanism_cache.h"
+#include "platform/fs/posix_ntfs_attributes.h"
 #include "posix_fs_test_support.h"
 #include "posix_ntfs_image.h"
 

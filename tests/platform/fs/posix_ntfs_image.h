@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs/posix_run_tool.h"
+#include "tests/platform/fs/posix_run_tool.h"
 
 namespace lumaveil::fs::testing {
 

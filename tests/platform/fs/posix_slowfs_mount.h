@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fs/posix_run_tool.h"
+#include "tests/platform/fs/posix_run_tool.h"
 
 #ifndef LUMAVEIL_SLOWFS_PROGRAM
 #error "the target that mounts slowfs needs lumaveil_uses_slowfs() in its CMakeLists.txt"

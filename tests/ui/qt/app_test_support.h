@@ -26,8 +26,8 @@
 #include "platform/fs/mountinfo.h"
 #include "platform/fs/posix_directory.h"
 #include "platform/fs/posix_file_system.h"
-#include "platform/fs/posix_fs_test_support.h"
-#include "ui/qt/tree_qt_application.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
+#include "tests/ui/qt/tree_qt_application.h"
 
 namespace lumaveil::app::testing {
 

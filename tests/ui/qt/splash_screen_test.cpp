@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "ui/qt/splash_screen.h"
-#include "ui/qt/app_test_support.h"
+#include "tests/ui/qt/app_test_support.h"
 #include "ui/qt/folder_tree_widget.h"
 #include "ui/qt/prgbar_widget.h"
 #include "progressbar/prgbar.h"
