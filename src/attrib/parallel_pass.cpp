@@ -221,22 +221,27 @@ class Pool : public HandOn {
     }
   }
 
-  void WalkHanded(const std::shared_ptr<SharedFolder>& folder, WorkerHost& host,
-                  WorkerState& state) {
-    try {
-      FolderChain chain(Reach(*folder), chainBudget_);
-      Walk({.host = host,
+  // A worker's walk from the shared folder `at`, reached through `chain`.
+  WalkSetup SetupAt(SharedFolder& at, FolderChain& chain, WorkerHost& host, WorkerState& state,
+                    std::shared_ptr<SharedFolder> root, HandOn* handOn) {
+    return {.host = host,
             .observer = observer_,
             .mask = mask_,
             .chain = chain,
             .count = state.count,
             .outcome = state.outcome,
-            .position = PositionOf(*folder, targetLabel_),
+            .position = PositionOf(at, targetLabel_),
             .lastFolderId = lastFolderId_,
-            .root = folder,
-            .handOn = this,
-            .stopEndsChanges = true})
-          .Run();
+            .root = std::move(root),
+            .handOn = handOn,
+            .stopEndsChanges = true};
+  }
+
+  void WalkHanded(const std::shared_ptr<SharedFolder>& folder, WorkerHost& host,
+                  WorkerState& state) {
+    try {
+      FolderChain chain(Reach(*folder), chainBudget_);
+      Walk(SetupAt(*folder, chain, host, state, folder, this)).Run();
     } catch (const std::bad_alloc&) {
       // What was changed so far stays changed, and the outcome counts it.
     }
@@ -254,17 +259,7 @@ class Pool : public HandOn {
       if (parent && !Stopped(state)) {
         try {
           FolderChain chain(Reach(*parent), 2);
-          Walk({.host = host,
-                .observer = observer_,
-                .mask = mask_,
-                .chain = chain,
-                .count = state.count,
-                .outcome = state.outcome,
-                .position = PositionOf(*parent, targetLabel_),
-                .lastFolderId = lastFolderId_,
-                .root = nullptr,
-                .handOn = nullptr,
-                .stopEndsChanges = true})
+          Walk(SetupAt(*parent, chain, host, state, nullptr, nullptr))
               .ChangeWalkedFolder(folder->entry);
         } catch (const std::bad_alloc&) {
         }
