@@ -18,7 +18,7 @@ MechanismCache::MechanismCache(MountInfoReader reader) : reader_(std::move(reade
 AttributeMechanism MechanismCache::For(const Entry& entry) {
   const dev_t device = entry.st.st_dev;
   std::lock_guard lock(mutex_);
-  if (auto found = byDevice_.find(device); found != byDevice_.end()) return found->second;
+  if (auto found = by_device_.find(device); found != by_device_.end()) return found->second;
 
   AttributeMechanism mechanism;
   auto fsType = FsTypeOfDevice(ParseMountInfo(reader_()), major(device), minor(device));
@@ -37,7 +37,7 @@ AttributeMechanism MechanismCache::For(const Entry& entry) {
     mechanism = ReadNtfsAttrib(entry) ? AttributeMechanism::kNtfsXattr
                                       : AttributeMechanism::kDosAttribText;
   }
-  byDevice_.emplace(device, mechanism);
+  by_device_.emplace(device, mechanism);
   return mechanism;
 }
 

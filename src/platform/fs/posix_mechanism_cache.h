@@ -26,7 +26,7 @@ class MechanismCache {
  private:
   MountInfoReader reader_;
   std::mutex mutex_;
-  std::map<dev_t, AttributeMechanism> byDevice_;
+  std::map<dev_t, AttributeMechanism> by_device_;
 };
 
 }  // namespace lumaveil::fs
