@@ -35,6 +35,7 @@
 #include "ui/qt/program.h"
 #include "attrib/attribute_pass.h"
 #include "ui/common/path_label_text.h"
+#include "bench_timing.h"
 #include "bench_tree.h"
 #include "floor_walker.h"
 #include "bench_host.h"
@@ -139,18 +140,9 @@ std::unique_ptr<fs::PosixFileSystem> FileSystemOver(const std::string& folder,
       [](const std::string& native) { return native != "/" && fs::CanReadFolder(native); });
 }
 
-double Milliseconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
+double Milliseconds(const std::function<void()>& work) { return lumaveil::bench::Time(work).wall; }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using lumaveil::bench::Median;
 
 class NoPicker : public lumaveil::attrib::FolderPicker {
  public:
@@ -261,7 +253,7 @@ int main(int argc, char** argv) {
     HeadlessScanHost scanHost;
     scanHost.path = "D:\\tree";
     lumaveil::attrib::ScanCommands headlessScan(*fileSystem, scanHost);
-    std::vector<double> floor, headless, scanned, windowed, plain;
+    std::vector<double> floor, headless, scanned, windowed, plain, scannedCpu, windowedCpu;
     lumaveil::bench::FloorOptions floorOptions;
     floorOptions.xattrAt = fs::KernelHasXattrAt();
     bool hidden = false;
@@ -276,12 +268,15 @@ int main(int argc, char** argv) {
           [&] { ScanDriveForm(*fileSystem, "D:\\tree", nextMask(), host, count); });
 
       scanHost.mask = nextMask();
-      const double s = Milliseconds([&] { headlessScan.Command1_Click(0); });
+      const lumaveil::bench::Took scan =
+          lumaveil::bench::Time([&] { headlessScan.Command1_Click(0); });
+      const double s = scan.wall;
       const bool scanCounted =
           headlessScan.LastPass() && scanHost.count == ": " + std::to_string(kFiles);
 
       controls.hidden->setChecked(nextMask() != 0);
-      const double w = Milliseconds([&] { controls.scan->click(); });
+      const lumaveil::bench::Took click = lumaveil::bench::Time([&] { controls.scan->click(); });
+      const double w = click.wall;
       const bool windowCounted = controls.count->text() == QString(": %1").arg(kFiles);
 
       std::int32_t plainCount = kFiles;
@@ -302,9 +297,12 @@ int main(int argc, char** argv) {
       headless.push_back(h);
       scanned.push_back(s);
       windowed.push_back(w);
+      scannedCpu.push_back(scan.cpu);
+      windowedCpu.push_back(click.cpu);
       plain.push_back(p);
-      std::printf("run %d  floor %.1f ms  bare pass %.1f ms  headless Scan %.1f ms  window %.1f ms",
-                  run + 1, f, h, s, w);
+      std::printf("run %d  floor %.1f ms  bare pass %.1f ms  headless Scan %.1f ms (cpu %.1f)  "
+                  "window %.1f ms (cpu %.1f)",
+                  run + 1, f, h, s, scan.cpu, w, click.cpu);
       if (plainLabels) std::printf("  plain labels %.1f ms", p);
       std::printf("\n");
       std::fflush(stdout);
@@ -319,7 +317,10 @@ int main(int argc, char** argv) {
                   "%.1f ms  window %.1f ms (x%.2f of the floor, x%.3f of the headless Scan)",
                   runs, f, h, h / f, s, w, w / f, w / s);
       if (plainLabels) std::printf("  plain labels %.1f ms (+%.1f%%)", p, 100.0 * (p / h - 1));
-      std::printf("\nthe window takes %s than 1.1 times the headless Scan\n",
+      const double cpuRatio = Median(windowedCpu) / Median(scannedCpu);
+      std::printf("\nprocessor time (this process, every thread): headless Scan %.1f ms  window "
+                  "%.1f ms (x%.3f)\nthe window takes %s than 1.1 times the headless Scan\n",
+                  Median(scannedCpu), Median(windowedCpu), cpuRatio,
                   w <= 1.1 * s ? "no more" : "MORE");
     }
     // Measured even when the wide tree was too slow, so both figures are seen.
