@@ -1,0 +1,98 @@
+// The tree view over a real tree control (Wine's comctl32): children held back until their node
+// first opens, without changing what the control shows once they are in.
+#include "ui/win32/win32_tree_view.h"
+
+#include <gtest/gtest.h>
+
+#include "common/run_time_error.h"
+#include "tree/image_keys.h"
+#include "win32_ui_test_support.h"
+
+namespace lumaveil::win32 {
+namespace {
+
+using testing::ChildKeys;
+
+class Win32TreeViewTest : public ::testing::Test {
+ protected:
+  static HWND MakeTree() {
+    testing::SetUpWindows();
+    return CreateWindowExW(0, WC_TREEVIEWW, L"", WS_POPUP | TVS_HASBUTTONS | TVS_HASLINES, 0, 0,
+                           200, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  ~Win32TreeViewTest() override { DestroyWindow(tree_); }
+
+  void Add(const std::string& parent, const std::string& key,
+           std::string_view image = tree::image::kClosedFolder) {
+    view_.Add(parent, tree::Relationship::Child, key, key, std::string(image));
+  }
+  // What the control shows of the node: whether it has an expand button, and its picture.
+  TVITEMW Shown(const std::string& key) {
+    TVITEMW item{};
+    item.mask = TVIF_HANDLE | TVIF_CHILDREN | TVIF_IMAGE;
+    item.hItem = view_.Item(key);
+    EXPECT_TRUE(SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) << key;
+    return item;
+  }
+  std::vector<std::string> Children(const std::string& key) {
+    return ChildKeys(tree_, view_, view_.Item(key));
+  }
+
+  HWND tree_ = MakeTree();
+  Win32TreeView view_{tree_};
+};
+
+TEST_F(Win32TreeViewTest, ChildrenGoInWhenTheirNodeFirstOpensWithTheButtonShownMeanwhile) {
+  ASSERT_NE(tree_, nullptr);
+  view_.Add(std::nullopt, tree::Relationship::First, "A", "A", std::string(tree::image::kHardDrive));
+  Add("A", "A\\1");
+  Add("A", "A\\2");
+  Add("A\\1", "A\\1\\x");
+  view_.SetImage("A\\1", std::string(tree::image::kOpenFolder));  // while held
+  EXPECT_TRUE(view_.Contains("A\\1\\x"));
+  EXPECT_EQ(view_.Image("A\\1"), std::string(tree::image::kOpenFolder));
+  EXPECT_EQ(view_.Item("A\\1"), nullptr);
+  EXPECT_TRUE(Children("A").empty());
+  EXPECT_EQ(Shown("A").cChildren, 1) << "the expand button stands for the held children";
+  EXPECT_FALSE(view_.Adding());
+
+  view_.Opening(view_.Item("A"));
+  EXPECT_FALSE(view_.Adding()) << "a few children go in at once";
+  EXPECT_EQ(Children("A"), (std::vector<std::string>{"A\\1", "A\\2"}));
+  EXPECT_EQ(Shown("A\\1").cChildren, 1);
+  EXPECT_EQ(Shown("A\\1").iImage, 7) << "the open folder's place in imgMain";
+  EXPECT_EQ(Shown("A\\2").cChildren, 0);
+  EXPECT_EQ(view_.KeyOf(view_.Item("A\\2")), "A\\2");
+  EXPECT_EQ(view_.Item("A\\1\\x"), nullptr) << "its own node has not opened";
+
+  Add("A", "A\\3");  // under an open node: straight in, last
+  view_.Opening(view_.Item("A"));
+  EXPECT_EQ(Children("A"), (std::vector<std::string>{"A\\1", "A\\2", "A\\3"}));
+  EXPECT_THROW(Add("A", "A\\3"), RunTimeError);
+  EXPECT_THROW(Add("nowhere", "B"), RunTimeError);
+}
+
+TEST_F(Win32TreeViewTest, AWideNodeOpensWithItsFirstChildrenAndTheRestFollowInTheirOrder) {
+  ASSERT_NE(tree_, nullptr);
+  view_.Add(std::nullopt, tree::Relationship::First, "R", "R", std::string(tree::image::kHardDrive));
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < Win32TreeView::kAddedBeforeOpening + 20; ++i) {
+    keys.push_back("R\\" + std::to_string(i));
+    Add("R", keys.back());
+  }
+  view_.Opening(view_.Item("R"));
+  EXPECT_EQ(Children("R").size(), Win32TreeView::kAddedBeforeOpening);
+  ASSERT_TRUE(view_.Adding());
+  // A deadline gone by still lets one in: turns always get somewhere.
+  EXPECT_TRUE(view_.ContinueAdding(Win32TreeView::Clock::time_point::min()));
+  EXPECT_EQ(Children("R").size(), Win32TreeView::kAddedBeforeOpening + 1);
+  // Added while the others are still coming: after them, not before.
+  keys.push_back("R\\late");
+  Add("R", keys.back());
+  EXPECT_FALSE(view_.ContinueAdding(Win32TreeView::Clock::time_point::max()));
+  EXPECT_FALSE(view_.Adding());
+  EXPECT_EQ(Children("R"), keys);
+}
+
+}  // namespace
+}  // namespace lumaveil::win32
