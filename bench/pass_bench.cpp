@@ -3,7 +3,7 @@
 // the open folder without following links (the same tree, the same values).
 //
 //   pass_bench [--runs N] [--where local|ntfs|slowfs|share|both] [--folder DIR] [--floor at|fchdir]
-//              [--floor-stat mode|none|each] [--journal on] [--latency-ms N]
+//              [--floor-stat mode|none|each] [--journal on | --decoys on] [--latency-ms N]
 //              [--floor-workers N,N,...]
 //
 // --floor fchdir makes the floor use fchdir even where the kernel has getxattrat/setxattrat.
@@ -12,7 +12,9 @@
 // entry ("each": what a stat costs the pass where nothing else needs one).
 // With --journal on, each run also times the pass writing its journal (in a folder next to the
 // tree, on the same disk), so the journal's cost is measured side by side with the pass without
-// it and the floor.
+// it and the floor. With --decoys on, each run times instead the pass with the decoy check
+// listening (a tree with no shortcuts: what the check adds to every pass), in order and with
+// each number of workers.
 // --floor-workers: besides the sequential pass and floor, the pass and the floor with each of
 // these numbers of workers walking folders at once (default: 2, the cores, on the local disk and ntfs-3g; 16 and 64 on
 // slowfs), in the same run.
@@ -46,19 +48,25 @@
 #include <vector>
 
 #include "attrib/attribute_pass.h"
+#include "attrib/decoy_check.h"
+#include "attrib/journal_and_watcher.h"
 #include "attrib/journal_store.h"
 #include "bench_tree.h"
 #include "floor_walker.h"
-#include "mask_host.h"
+#include "bench_host.h"
 #include "platform/fs/posix_directory.h"
 #include "platform/fs/posix_ntfs_image.h"
 #include "platform/fs/posix_slowfs_mount.h"
 #include "platform/fs/posix_xattr_at.h"
+#include "platform/shortcut/shortcut_reader.h"
 
 namespace {
 
-using lumaveil::attrib::AttributePass;
+namespace attrib = lumaveil::attrib;
 namespace fs = lumaveil::fs;
+
+// What watches the pass in the third timed walk of each run, if any.
+enum class Watcher { kNone, kJournal, kDecoys };
 
 using lumaveil::bench::FloorStat;
 using lumaveil::bench::FloorWalk;
@@ -67,7 +75,7 @@ using lumaveil::bench::Store;
 using lumaveil::bench::TreeShape;
 
 // The window of a pass nobody watches: the labels are still formatted, then dropped.
-class HeadlessHost : public lumaveil::bench::MaskHost {
+class HeadlessHost : public lumaveil::bench::QuietHost {
  public:
   void ShowCurrentFile(std::string_view folder, std::string_view name) override {
     labelBytes += folder.size() + name.size();
@@ -118,7 +126,7 @@ struct Setup {
   int runs = 5;
   bool useXattrAt = true;
   FloorStat stat = FloorStat::kWhereTheModeIsRead;
-  bool journal = false;
+  Watcher watcher = Watcher::kNone;
   std::vector<int> floorWorkers;  // the floors with workers, besides the sequential one
 };
 
@@ -152,7 +160,10 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
              const TreeShape& shape, Store store, const Setup& setup) {
   const int runs = setup.runs;
   const FloorStat stat = setup.stat;
-  const bool journal = setup.journal;
+  const bool journal = setup.watcher != Watcher::kNone;
+  const char* watchedName = setup.watcher == Watcher::kJournal ? "journaled" : "checked";
+  const std::unique_ptr<lumaveil::shortcut::ShortcutReader> shortcuts =
+      lumaveil::shortcut::CreateShortcutReader();
   const int treeFiles = shape.Files();
   const bool xattrAt = setup.useXattrAt && fs::KernelHasXattrAt();
   std::printf("%s: the floor reaches entries %s\n", where.c_str(),
@@ -163,14 +174,15 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
   }
   const std::vector<int> floorWorkers = xattrAt ? setup.floorWorkers : std::vector<int>{};
   HeadlessHost host;
-  const std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
   Timings passTimes, floorTimes, journalTimes;
-  std::vector<Timings> workerFloorTimes(floorWorkers.size()), workerPassTimes(floorWorkers.size());
+  std::vector<Timings> workerFloorTimes(floorWorkers.size()), workerPassTimes(floorWorkers.size()),
+      workerWatchedTimes(floorWorkers.size());
   const lumaveil::attrib::JournalStore journals(parent + "/journal");
   std::uint32_t mask = 0x02;
   for (int run = -1; run < runs; ++run) {
     Took reference, pass, journaled;
-    std::vector<Took> workerFloors(floorWorkers.size()), workerPasses(floorWorkers.size());
+    std::vector<Took> workerFloors(floorWorkers.size()), workerPasses(floorWorkers.size()),
+        workerWatched(floorWorkers.size());
     std::int32_t count = 0;
     const auto walkReference = [&] {
       mask ^= 0x22;
@@ -181,15 +193,21 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
             Time([&] { FloorWalk(root, {xattrAt, stat, store, floorWorkers[i]}, mask); });
       }
     };
+    // The pass as the command line runs it.
+    const auto scan = [&](int workers, lumaveil::attrib::PassObserver* observer,
+                          std::int32_t& counted) {
+      lumaveil::attrib::PassInputs inputs;
+      inputs.folder = fs::OpenNativeDirectory(root).folder;
+      inputs.label = "C:\\tree";
+      inputs.mask = mask;
+      inputs.observer = observer;
+      inputs.workers = workers;
+      lumaveil::attrib::ScanFolder(std::move(inputs), host, counted);
+    };
     const auto passWith = [&](int workers) {
       mask ^= 0x22;
-      host.mask = mask;
       std::int32_t counted = 0;
-      const Took took = Time([&] {
-        AttributePass pass(*fileSystem, host);
-        pass.SetWorkers(workers);
-        pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", counted);
-      });
+      const Took took = Time([&] { scan(workers, nullptr, counted); });
       count += counted - (workers == 1 ? 0 : treeFiles);
       return took;
     };
@@ -199,17 +217,33 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
         workerPasses[i] = passWith(floorWorkers[i]);
       }
     };
-    const auto walkJournaled = [&] {
+    // The pass with its watcher: the journal, or the decoy check as a window's pass has it
+    // (the tree's root stands for its drive's root).
+    const auto watchedWith = [&](int workers) {
       mask ^= 0x22;
-      host.mask = mask;
-      journaled = Time([&] {
-        AttributePass pass(*fileSystem, host);
-        auto writer = journals.BeginOnNative(root);
-        pass.SetObserver(writer.get());
-        pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "C:\\tree", count);
-        writer->Finish();
+      std::int32_t counted = 0;
+      const Took took = Time([&] {
+        if (setup.watcher == Watcher::kJournal) {
+          auto writer = journals.BeginOnNative(root);
+          scan(workers, writer.get(), counted);
+          writer->Finish();
+          return;
+        }
+        attrib::DecoyCheck check(*shortcuts, [&] { return fs::OpenNativeDirectory(root); });
+        attrib::JournalAndWatcher listening(nullptr, &check);
+        scan(workers, &listening, counted);
+        if (!check.Finish().empty()) {
+          std::printf("%s: the check named a decoy in a tree without any\n", where.c_str());
+        }
       });
-      count -= treeFiles;
+      count += counted - treeFiles;
+      return took;
+    };
+    const auto walkJournaled = [&] {
+      journaled = watchedWith(1);
+      for (std::size_t i = 0; i < floorWorkers.size(); ++i) {
+        workerWatched[i] = watchedWith(floorWorkers[i]);
+      }
     };
     // Alternating which goes first keeps a drift in the machine's load from favouring one.
     if (run % 2 == 0) {
@@ -234,17 +268,27 @@ bool Measure(const std::string& where, const std::string& root, const std::strin
     for (std::size_t i = 0; i < floorWorkers.size(); ++i) {
       workerFloorTimes[i].Add(workerFloors[i]);
       workerPassTimes[i].Add(workerPasses[i]);
+      workerWatchedTimes[i].Add(workerWatched[i]);
       std::printf("  pass/%d %.1f ms  floor/%d %.1f ms", floorWorkers[i], workerPasses[i].wall,
                   floorWorkers[i], workerFloors[i].wall);
+      if (journal) std::printf("  %s/%d %.1f ms", watchedName, floorWorkers[i], workerWatched[i].wall);
     }
-    if (journal) std::printf("  journaled %.1f ms (cpu %.1f)", journaled.wall, journaled.cpu);
+    if (journal) {
+      std::printf("  %s %.1f ms (cpu %.1f)", watchedName, journaled.wall, journaled.cpu);
+    }
     std::printf("\n");
   }
   const double passWall = Median(passTimes.wall);
   if (journal) {
-    std::printf("%s: medians of %d runs  journaled / pass  wall %.3f  cpu %.3f\n", where.c_str(),
-                runs, Median(journalTimes.wall) / passWall,
+    std::printf("%s: medians of %d runs  %s / pass  wall %.3f  cpu %.3f\n", where.c_str(),
+                runs, watchedName, Median(journalTimes.wall) / passWall,
                 Median(journalTimes.cpu) / Median(passTimes.cpu));
+    for (std::size_t i = 0; i < floorWorkers.size(); ++i) {
+      std::printf("%s: medians of %d runs  %s / pass with %d workers  wall %.3f  cpu %.3f\n",
+                  where.c_str(), runs, watchedName, floorWorkers[i],
+                  Median(workerWatchedTimes[i].wall) / Median(workerPassTimes[i].wall),
+                  Median(workerWatchedTimes[i].cpu) / Median(workerPassTimes[i].cpu));
+    }
   }
   std::printf("%s: medians of %d runs  wall: pass %.1f ms  floor %.1f ms  ratio %.3f\n",
               where.c_str(), runs, passWall, Median(floorTimes.wall),
@@ -317,7 +361,12 @@ int main(int argc, char** argv) {
     if (option == "--runs") setup.runs = std::max(1, std::atoi(argv[i + 1]));
     else if (option == "--where") where = argv[i + 1];
     else if (option == "--folder") parent = argv[i + 1];
-    else if (option == "--journal") setup.journal = std::string(argv[i + 1]) == "on";
+    else if (option == "--journal" || option == "--decoys") {
+      if (std::string(argv[i + 1]) == "on") {
+        usage = setup.watcher != Watcher::kNone;
+        setup.watcher = option == "--journal" ? Watcher::kJournal : Watcher::kDecoys;
+      }
+    }
     else if (option == "--floor") setup.useXattrAt = std::string(argv[i + 1]) != "fchdir";
     else if (option == "--floor-stat") usage = !ParseFloorStat(argv[i + 1], setup.stat);
     else if (option == "--latency-ms") latencyMs = std::max(0, std::atoi(argv[i + 1]));
@@ -326,8 +375,8 @@ int main(int argc, char** argv) {
     if (usage) {
       std::fprintf(stderr,
                    "usage: pass_bench [--runs N] [--where local|ntfs|slowfs|share|both] [--folder DIR]"
-                   " [--floor at|fchdir] [--floor-stat mode|none|each] [--journal on]"
-                   " [--latency-ms N] [--floor-workers N,N,...]\n");
+                   " [--floor at|fchdir] [--floor-stat mode|none|each]"
+                   " [--journal on | --decoys on] [--latency-ms N] [--floor-workers N,N,...]\n");
       return 2;
     }
   }

@@ -84,9 +84,10 @@ deb_fields() {
   local depends
   depends=$(dpkg-deb --field "$deb" Depends)
   echo "Depends: $depends"
-  # dpkg-shlibdeps' work: versioned libraries of the C library and of Qt, not names by hand.
+  # dpkg-shlibdeps' work: versioned libraries of the C library, of Qt and of liblnk (which reads
+  # shortcuts), not names by hand.
   grep -qE 'libc6 \(>= [0-9.]+\)' <<<"$depends" && grep -qE 'libqt6widgets6 \(>= [0-9.~]+\)' <<<"$depends" &&
-    grep -qw qt6-qpa-plugins <<<"$depends"
+    grep -qE 'liblnk1 \(>= [0-9.]+\)' <<<"$depends" && grep -qw qt6-qpa-plugins <<<"$depends"
 }
 unpacked="$scratch/deb"
 desktop_files() {

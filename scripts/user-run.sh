@@ -71,6 +71,24 @@ window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Lumaveil V\.1\
 focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
 focus "$window"
 
+# The pixels of the window's two bottom rows (the outcome line and the warning of the decoys,
+# 22 pixels each at 96 dpi, more above), as a signature: empty until the first pass has returned
+# and its outcome line is drawn there.
+foot_pixels() {
+  import -window "$window" -gravity South -crop 0x44+0+0 +repage -format '%#' info: 2>/dev/null
+}
+# Waits (bounded) until the foot of the window differs from `before`: the outcome is drawn, and
+# the window takes keys again.
+wait_outcome() {
+  local before=$1
+  for _ in $(seq 1 600); do
+    [ "$(foot_pixels)" != "$before" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # Polls (bounded) until `check` holds for every entry given.
 wait_for() {
   local check=$1; shift
@@ -97,6 +115,7 @@ gone() {
 
 # Tab to the path box, type the folder, tab over Archive and Read-Only, tick Hidden and System
 # with the space bar, tab to Scan and press it.
+empty_foot=$(foot_pixels)
 xdotool key --delay 50 Tab
 xdotool type --delay 20 "$drive${here//\//\\}\\target"
 xdotool key --delay 50 Tab Tab Tab space Tab space Tab space
@@ -106,7 +125,7 @@ wait_for is_hidden_system "${beneath[@]}" ||
 for untouched in "$here/target" "$here/neighbour" "$here/neighbour/n.txt" "$here/target/stuck"; do
   ! is_hidden_system "$untouched" || fail "$untouched changed, but it lies outside what was scanned or cannot be changed"
 done
-sleep 0.5  # the outcome line is drawn once the pass has returned
+wait_outcome "$empty_foot" || { shot no-outcome; fail "the outcome line did not show after the pass"; }
 shot after-scan
 echo "user run: Scan from the keyboard gave ${#beneath[@]} entries beneath the folder Hidden and System; the folder itself, its neighbour and the entry that cannot be changed kept theirs"
 
@@ -128,6 +147,6 @@ shot undo-question
 xdotool key --delay 100 Return
 wait_for is_clear "${beneath[@]}" ||
   { shot undo-failed; cat "$here/program.log"; fail "Ctrl+Z and Return did not give every entry its attributes back"; }
-sleep 0.5
+sleep 0.5  # for the picture only: the undo's outcome line is drawn once it has returned
 shot after-undo
 echo "user run: Ctrl+Z and Return gave all ${#beneath[@]} entries their attributes back"

@@ -34,7 +34,7 @@
 #include "ui/common/path_label_text.h"
 #include "bench_tree.h"
 #include "floor_walker.h"
-#include "mask_host.h"
+#include "bench_host.h"
 #include "platform/fs/posix_file_system.h"
 #include "platform/fs/posix_xattr_at.h"
 #include "ui/qt/qt_event_pump.h"
@@ -42,7 +42,7 @@
 namespace {
 
 namespace fs = lumaveil::fs;
-using lumaveil::attrib::AttributePass;
+using lumaveil::bench::ScanDriveForm;
 
 using lumaveil::bench::MakeDeepTree;
 using lumaveil::bench::MakeTree;
@@ -50,8 +50,8 @@ using lumaveil::bench::RemoveDeepTree;
 constexpr int kFiles = lumaveil::bench::kTreeFiles;
 constexpr std::uint32_t kHidden = 0x2;
 
-// The boxes as the pass reads them; the labels' texts are made and dropped.
-class HeadlessHost : public lumaveil::bench::MaskHost {
+// The labels' texts are made and dropped.
+class HeadlessHost : public lumaveil::bench::QuietHost {
  public:
   void ShowCurrentFile(std::string_view, std::string_view name) override { last = name; }
   void ShowFileCount(const std::string& text) override { count = text; }
@@ -149,10 +149,9 @@ bool MeasureDeep(lumaveil::app::FrmUtama& window, fs::FileSystem& fileSystem,
   bool ok = true;
   for (int run = -1; run < runs && ok; ++run) {
     HeadlessHost host;
-    host.mask = run % 2 ? kHidden : 0u;
     std::int32_t count = 0;
-    const double h =
-        Milliseconds([&] { AttributePass(fileSystem, host).ScanFolder("D:\\deep", count); });
+    const double h = Milliseconds(
+        [&] { ScanDriveForm(fileSystem, "D:\\deep", run % 2 ? kHidden : 0u, host, count); });
     controls.hidden->setChecked(run % 2 == 0);
     const double w = Milliseconds([&] { controls.scan->click(); });
     // The label holds the head of the last path, cut to a whole character.
@@ -237,11 +236,9 @@ int main(int argc, char** argv) {
       const double f = Milliseconds(
           [&] { lumaveil::bench::FloorWalk(data + "/tree", floorOptions, nextMask()); });
       HeadlessHost host;
-      host.mask = nextMask();
       std::int32_t count = 0;
-      const double h = Milliseconds([&] {
-        AttributePass(*fileSystem, host).ScanFolder("D:\\tree", count);
-      });
+      const double h = Milliseconds(
+          [&] { ScanDriveForm(*fileSystem, "D:\\tree", nextMask(), host, count); });
 
       controls.hidden->setChecked(nextMask() != 0);
       const double w = Milliseconds([&] { controls.scan->click(); });
@@ -251,11 +248,9 @@ int main(int argc, char** argv) {
       double p = 0;
       if (plainLabels) {
         PlainLabelHost plainHost;
-        plainHost.mask = nextMask();
         plainCount = 0;
-        p = Milliseconds([&] {
-          AttributePass(*fileSystem, plainHost).ScanFolder("D:\\tree", plainCount);
-        });
+        p = Milliseconds(
+            [&] { ScanDriveForm(*fileSystem, "D:\\tree", nextMask(), plainHost, plainCount); });
       }
       if (count != kFiles || plainCount != kFiles || !windowCounted) {
         std::fprintf(stderr, "a pass did not count every file\n");

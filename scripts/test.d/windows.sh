@@ -18,7 +18,7 @@ build="${LUMAVEIL_WINDOWS_BUILD_DIR:-${native%/}-mingw}"
 jobs="${LUMAVEIL_JOBS:-$(nproc)}"
 # Every Qt-free layer's test program, the windows' and lumaveil-cli's (which runs the built
 # .exe); those whose folder has no tests yet are simply absent.
-programs=(common_tests fs_tests gdi_tests progressbar_tests attrib_tests tree_tests ui_common_tests
+programs=(common_tests fs_tests shortcut_tests gdi_tests progressbar_tests attrib_tests tree_tests ui_common_tests
           ui_win32_tests cli_tests)
 # The DLLs Lumaveil.exe may import: the five it is written against, and what every Windows ships
 # (advapi32: a journal is trusted only when its owner and its folder's ACL say it is the user's).
@@ -72,7 +72,8 @@ done
 
 echo "== windows: building Lumaveil.exe"
 if cmake --build "$build" --target lumaveil_win32 -j "$jobs"; then
-  lumaveil_exe=$(find "$build" -name Lumaveil.exe -type f | head -n 1)
+  # The one just built: a package made earlier leaves an older copy in its staging folder.
+  lumaveil_exe=$(find "$build/src" -name Lumaveil.exe -type f | head -n 1)
 else
   outcome[Lumaveil.exe]="BUILD FAILED"
   lumaveil_exe=""

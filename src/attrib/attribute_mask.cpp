@@ -4,7 +4,7 @@
 
 namespace lumaveil::attrib {
 
-std::uint32_t BuildAttributeMask(PassHost& host) {
+std::uint32_t BuildAttributeMask(ScanHost& host) {
   std::uint32_t mask = 0;
   for (const Attribute attribute : kAttributes) {
     Attempt([&] {

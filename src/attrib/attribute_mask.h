@@ -9,6 +9,6 @@ namespace lumaveil::attrib {
 
 // Reads the boxes in the window's order and adds the bit of each ticked one. A box that cannot
 // be read adds nothing.
-std::uint32_t BuildAttributeMask(PassHost& host);
+std::uint32_t BuildAttributeMask(ScanHost& host);
 
 }  // namespace lumaveil::attrib

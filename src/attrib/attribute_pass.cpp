@@ -1,5 +1,6 @@
 #include "attrib/attribute_pass.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -14,44 +15,36 @@ std::string WithTrailingBackslash(std::string folder) {
   return folder;
 }
 
-AttributePass::AttributePass(fs::DirectoryOpener& fileSystem, PassHost& host)
-    : fileSystem_(fileSystem), host_(host) {}
-
-PassOutcome AttributePass::ScanFolder(const std::string& folder, std::int32_t& FileCount) {
-  std::string path;
-  std::unique_ptr<fs::Directory> directory;
-  Attempt([&] {
-    path = WithTrailingBackslash(folder);
-    directory = fileSystem_.OpenDirectory(path).folder;
-  });
-  return ScanOpenFolder(std::move(directory), path, FileCount);
-}
-
-PassOutcome AttributePass::ScanOpenFolder(std::unique_ptr<fs::Directory> directory,
-                                          const std::string& folder, std::int32_t& FileCount) {
+PassOutcome ScanFolder(PassInputs inputs, PassHost& host, std::int32_t& FileCount) {
   PassOutcome outcome;
+  std::unique_ptr<fs::Directory> directory = std::move(inputs.folder);
   outcome.targetOpened = directory != nullptr;
-  if (directory && observer_) Attempt([&] { observer_->TargetOpened(*directory); });
+  if (directory && inputs.observer) {
+    Attempt([&] { inputs.observer->TargetOpened(*directory); });
+  }
   try {
-    int workers = workers_;
-    if (directory && workers_ == kWorkersByStorage) workers = WorkersFor(*directory);
-    if (directory && workers_ == kWorkersWhereRoundTrips) {
-      workers = directory->RequestsAreRoundTrips() ? WorkersFor(*directory) : 1;
-    }
+    const std::string label = WithTrailingBackslash(inputs.label);
+    int workers = inputs.workers;
+    if (directory && workers == kWorkersByStorage) workers = WorkersFor(*directory);
+    workers = WorkersWithin(inputs.handleBudget, workers);
     if (directory && workers > 1) {
-      return RunPooledPass(std::move(directory), WithTrailingBackslash(folder),
-                           {host_, observer_, handleBudget_, workers}, FileCount);
+      return RunPooledPass(std::move(directory), label,
+                           {host, inputs.observer, inputs.mask, inputs.handleBudget, workers},
+                           FileCount);
     }
-    FolderChain chain(std::move(directory), handleBudget_);
+    // The target's handle is one of the budget.
+    FolderChain chain(std::move(directory), std::max<std::size_t>(inputs.handleBudget, 3) - 1);
     std::atomic<std::uint64_t> lastFolderId{0};
-    Walk({.host = host_,
-          .observer = observer_,
+    Walk({.host = host,
+          .observer = inputs.observer,
+          .mask = inputs.mask,
           .chain = chain,
           .count = FileCount,
           .outcome = outcome,
-          .position = {{}, {}, WithTrailingBackslash(folder)},
+          .position = {{}, label},
           .lastFolderId = lastFolderId,
-          .handOff = {},
+          .root = nullptr,
+          .handOn = nullptr,
           .stopEndsChanges = false})
         .Run();
   } catch (const std::bad_alloc&) {

@@ -15,10 +15,12 @@ FolderChain::FolderChain(std::unique_ptr<fs::Directory> root, std::size_t handle
   SetBudget(handleBudget);
 }
 
+// Between calls at most budget_ - 1 handles are held, the window and the checkpoints, so that
+// entering or reopening a level has room for the one it opens from.
 void FolderChain::SetBudget(std::size_t budget) {
   budget_ = std::max(budget, kSmallestBudget);
   window_ = budget_ / 2;
-  checkpointStride_ = std::max<std::size_t>(window_, 1);
+  checkpointStride_ = window_;
 }
 
 bool FolderChain::KeepsOpen(std::size_t index) const {
@@ -34,7 +36,7 @@ void FolderChain::Close(std::size_t index) {
 }
 
 void FolderChain::Trim() {
-  const std::size_t checkpointBudget = budget_ - window_;
+  const std::size_t checkpointBudget = budget_ - 1 - window_;
   for (;;) {
     const std::size_t above = levels_.size() > window_ ? levels_.size() - window_ : 0;
     if (above / checkpointStride_ <= checkpointBudget) break;
@@ -104,7 +106,7 @@ fs::Error FolderChain::Enter(const fs::NativeName& name) {
     const std::size_t leaving = levels_.size() - 1 - window_;
     if (!KeepsOpen(leaving)) Close(leaving);
   }
-  if (open_ > budget_) Trim();
+  if (open_ > budget_ - 1) Trim();
   return {};
 }
 

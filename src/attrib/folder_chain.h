@@ -3,8 +3,9 @@
 // Each level is reached from its parent's open handle without following links, so a folder
 // swapped for a link mid-pass cannot lead outside the target, and no path string ever grows
 // with the depth. A deep tree would need one descriptor per level, more than a process may hold,
-// so only a budget of handles stays open: the deepest levels, plus checkpoints spaced evenly
-// above them (the spacing doubles as the chain grows). A level whose handle was given up is
+// so only a budget of handles is ever open: the deepest levels, plus checkpoints spaced evenly
+// above them (the spacing doubles as the chain grows), and room for one more while a level is
+// entered or opened again. A level whose handle was given up is
 // opened again by name from the nearest open level above it when the walk comes back to it.
 // A name can meanwhile lead to another folder (one renamed into its place from elsewhere), so
 // each level keeps the identity it had when it was entered, and a reopened folder with another
@@ -25,8 +26,7 @@ class FolderChain {
   static constexpr std::size_t kDefaultHandleBudget = 256;
 
   // `root` is the target folder; it stays open as long as the chain. `handleBudget` (at least
-  // 2) bounds the handles held for the levels below it, but for one more while a level is
-  // being entered.
+  // 2) bounds the handles open at any moment for the levels below it.
   explicit FolderChain(std::unique_ptr<fs::Directory> root,
                        std::size_t handleBudget = kDefaultHandleBudget);
 
@@ -44,8 +44,8 @@ class FolderChain {
   fs::Error Enter(const fs::NativeName& name);
   // Drops the deepest level.
   void Leave();
-  // Levels below the target.
-  std::size_t Depth() const { return levels_.size(); }
+  // The identity the level `index` (0: the first below the target) had when it was entered.
+  const fs::FolderIdentity& IdentityOf(std::size_t index) const { return levels_[index].identity; }
   // For a failure that may be for want of a descriptor rather than the folder's own: gives up
   // half the handles held and runs `retry` once more, keeping to the smaller budget only if
   // that helped. False when there was nothing to give up or the retry failed too.

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "attrib/attempt.h"
-#include "attrib/attribute_mask.h"
 
 namespace lumaveil::attrib {
 
@@ -25,7 +24,6 @@ bool IsLeftAlone(fs::EntryKind kind) {
 // One folder of the walk that has been collected and counted, with the entries still to
 // be walked and given the mask.
 struct Walk::FolderWork {
-  std::uint32_t mask = 0;
   std::vector<fs::DirEntry> entries;
   std::size_t next = 0;        // the entry being worked on
   bool walked = false;         // whether that entry's own walk is over
@@ -34,13 +32,17 @@ struct Walk::FolderWork {
   std::size_t lastFolder = 0;  // the index of the last entry listed as a folder
   fs::Error enterError;        // why that entry, a folder, could not be opened
   std::size_t labelLength = 0; // this folder's share of the label path
+  // Set once something beneath it is handed on: others may then finish it.
+  std::shared_ptr<SharedFolder> shared;
 };
 
 Walk::Walk(WalkSetup setup)
-    : host_(setup.host), observer_(setup.observer), chain_(setup.chain), count_(setup.count),
+    : host_(setup.host), observer_(setup.observer), mask_(setup.mask), chain_(setup.chain),
+      count_(setup.count),
       outcome_(setup.outcome), position_(std::move(setup.position)),
       lastFolderId_(setup.lastFolderId),
-      handOff_(std::move(setup.handOff)), stopEndsChanges_(setup.stopEndsChanges) {}
+      root_(std::move(setup.root)), handOn_(setup.handOn),
+      stopEndsChanges_(setup.stopEndsChanges) {}
 
 // The recursion of the pass, unrolled onto an explicit stack so that no depth of tree can
 // exhaust the call stack. The order of listings, counts, attribute calls, events and Stop
@@ -50,6 +52,7 @@ void Walk::Run() {
   {
     FolderWork root;
     root.labelLength = position_.label.size();
+    root.shared = root_;
     if (!CollectAndCount(root)) return;
     stack.push_back(std::move(root));
   }
@@ -57,18 +60,27 @@ void Walk::Run() {
     FolderWork& work = stack.back();
     if (work.next == work.entries.size()) {
       if (!work.entries.empty()) Attempt([&] { host_.PumpEvents(); });
+      const std::shared_ptr<SharedFolder> shared = std::move(work.shared);
       stack.pop_back();
       if (!stack.empty()) {
         chain_.Leave();
         PopFolder();
         position_.label.resize(stack.back().labelLength);
+        // A shared folder with something beneath it still walked elsewhere gets its attributes
+        // from whoever finishes last there; its parent's walk holds the parent unfinished, so
+        // what is over here is simply taken off.
+        if (shared && --shared->unfinished > 0) {
+          stack.back().handedOff = true;
+        } else if (shared) {
+          --stack.back().shared->unfinished;
+        }
       }
       continue;
     }
     const fs::DirEntry& entry = work.entries[work.next];
     if (!work.walked) {
       work.walked = true;
-      if (HandedOff(work)) {
+      if (HandedOff(stack)) {
         work.handedOff = true;
         continue;
       }
@@ -81,8 +93,7 @@ void Walk::Run() {
       continue;
     }
     if (!work.handedOff) {
-      const std::uint32_t mask = work.mask;
-      Change(entry, mask, work.entered || entry.kind == fs::EntryKind::Folder, work.enterError);
+      Change(entry, work.entered || entry.kind == fs::EntryKind::Folder, work.enterError);
     }
     work.walked = false;
     work.entered = false;
@@ -92,38 +103,54 @@ void Walk::Run() {
   }
 }
 
-void Walk::ChangeWalkedFolder(const fs::DirEntry& entry) {
-  std::uint32_t mask = 0;
-  Attempt([&] { mask = BuildAttributeMask(host_); });
-  Change(entry, mask, true, {});
-}
+void Walk::ChangeWalkedFolder(const fs::DirEntry& entry) { Change(entry, true, {}); }
 
-bool Walk::HandedOff(const FolderWork& work) {
+bool Walk::HandedOff(std::vector<FolderWork>& stack) {
+  const FolderWork& work = stack.back();
   const fs::DirEntry& entry = work.entries[work.next];
-  // Only the root's own sub-folders: the root's handle stays open for them to be given their
-  // attributes once done, and the root's own waits for them.
-  if (!handOff_ || chain_.Depth() > 0 || entry.kind != fs::EntryKind::Folder ||
-      work.next >= work.lastFolder) {
+  if (!handOn_ || entry.kind != fs::EntryKind::Folder || work.next >= work.lastFolder) {
     return false;
   }
-  const FolderChain::Reached parent = chain_.Current();
-  if (!parent.folder) return false;
   bool taken = false;
-  Attempt([&] { taken = handOff_(*parent.folder, entry, position_); });
+  Attempt([&] {
+    if (!handOn_->Wanted()) return;
+    const FolderChain::Reached parent = chain_.Current();
+    if (!parent.folder) return;
+    Share(stack);
+    taken = handOn_->Take(stack.back().shared, *parent.folder, entry);
+  });
   return taken;
+}
+
+// Shares every folder of the walk from the root down to the deepest, for a folder handed on
+// from the deepest: each then waits for it, and may be finished by another worker.
+void Walk::Share(std::vector<FolderWork>& stack) {
+  const std::size_t rootDepth = position_.folders.size() - (stack.size() - 1);
+  for (std::size_t level = 1; level < stack.size(); ++level) {
+    if (stack[level].shared) continue;
+    const FolderWork& parent = stack[level - 1];
+    auto folder = std::make_shared<SharedFolder>();
+    folder->parent = parent.shared;
+    folder->entry = parent.entries[parent.next];
+    folder->id = position_.folders[rootDepth + level - 1].id;
+    folder->identity = chain_.IdentityOf(level - 1);
+    stack[level].shared = std::move(folder);
+    ++parent.shared->unfinished;
+  }
 }
 
 // Gives one entry of the deepest folder the mask, and counts and tells what became of it.
 // `enterError`: the entry is a folder that could not be opened, which counts as a failed
 // listing unless the entry is one the pass leaves alone (a folder of another volume).
-void Walk::Change(const fs::DirEntry& entry, std::uint32_t mask, bool isFolder,
-                  const fs::Error& enterError) {
+void Walk::Change(const fs::DirEntry& entry, bool isFolder, const fs::Error& enterError) {
+  const std::uint32_t mask = mask_;
   if (stopEndsChanges_ && StopRaised()) return;
   fs::AttributeChange change;
+  fs::Directory* folder = nullptr;
   if (IsLeftAlone(entry.kind)) {
     change.result = fs::AttributeChange::Result::kLeftAlone;
   } else {
-    const EntryPlace place{position_.folders, entry.name, position_.folderIds};
+    const EntryPlace place{position_.folders, entry.name};
     const fs::BeforeWrite beforeWrite = [&](const fs::EntryAttributes& before) {
       bool write = true;
       if (observer_) {
@@ -132,13 +159,13 @@ void Walk::Change(const fs::DirEntry& entry, std::uint32_t mask, bool isFolder,
       return write;
     };
     Attempt([&] {
-      const FolderChain::Reached folder = chain_.Current();
-      if (!folder.folder) {
-        change.error = folder.error;
+      const FolderChain::Reached reached = chain_.Current();
+      folder = reached.folder;
+      if (!folder) {
+        change.error = reached.error;
         return;
       }
-      change = folder.folder->ChangeAttributes(entry.name, fs::AttributeTarget{mask, {}},
-                                               beforeWrite);
+      change = folder->ChangeAttributes(entry.name, fs::AttributeTarget{mask, {}}, beforeWrite);
     });
   }
   if (enterError.Failed() && change.result != fs::AttributeChange::Result::kLeftAlone) {
@@ -147,8 +174,8 @@ void Walk::Change(const fs::DirEntry& entry, std::uint32_t mask, bool isFolder,
   Tally(change, isFolder);
   if (observer_) {
     Attempt([&] {
-      observer_->EntryDone(EntryPlace{position_.folders, entry.name, position_.folderIds},
-                           isFolder, change, mask);
+      observer_->EntryDone(EntryPlace{position_.folders, entry.name, folder}, isFolder, change,
+                           mask);
     });
   }
 }
@@ -168,7 +195,7 @@ void Walk::ListingFailed(const fs::NativeName& name, const fs::Error& error) {
   ++outcome_.failedListings;
   if (observer_) {
     Attempt([&] {
-      observer_->ListingFailed(EntryPlace{position_.folders, name, position_.folderIds}, error);
+      observer_->ListingFailed(EntryPlace{position_.folders, name}, error);
     });
   }
 }
@@ -209,25 +236,22 @@ bool Walk::Descend(std::vector<FolderWork>& stack, const fs::DirEntry& entry,
   return true;
 }
 
-// The deepest folder of the chain up to its entries' walk: reads the mask, collects its
-// entries, and counts its files. A listing that failed, at once or part way, is named; what
+// The deepest folder of the chain up to its entries' walk: collects its entries, and counts
+// its files. A listing that failed, at once or part way, is named; what
 // it read before is walked. False when Stop ends the folder here.
 bool Walk::CollectAndCount(FolderWork& work) {
-  work.mask = BuildAttributeMask(host_);
   fs::Listing listing = ListDeepest();
   // Without a target there is nothing to list, and the outcome says so already.
   if (listing.error.Failed() && outcome_.targetOpened) {
     if (position_.folders.empty()) {
       ListingFailed(fs::NativeName(), listing.error);
     } else {
-      // The folder's own place: its parent's names and its name.
-      // Put back where they were taken from, so the vectors have the room.
-      fs::NativeName name = std::move(position_.folders.back());
-      const std::uint64_t id = position_.folderIds.back();
+      // The folder's own place: its parent's folders and its name.
+      // Put back where it was taken from, so the vector has the room.
+      PlaceFolder folder = std::move(position_.folders.back());
       PopFolder();
-      ListingFailed(name, listing.error);
-      position_.folders.push_back(std::move(name));
-      position_.folderIds.push_back(id);
+      ListingFailed(folder.name, listing.error);
+      position_.folders.push_back(std::move(folder));
     }
   }
   for (std::size_t i = 0; i < listing.entries.size(); ++i) {
@@ -279,19 +303,10 @@ fs::Listing Walk::ListOnce() {
 }
 
 void Walk::PushFolder(const fs::NativeName& name) {
-  position_.folders.push_back(name);
-  try {
-    position_.folderIds.push_back(++lastFolderId_);
-  } catch (...) {
-    position_.folders.pop_back();
-    throw;
-  }
+  position_.folders.push_back({name, ++lastFolderId_});
 }
 
-void Walk::PopFolder() {
-  position_.folders.pop_back();
-  position_.folderIds.pop_back();
-}
+void Walk::PopFolder() { position_.folders.pop_back(); }
 
 bool Walk::StopRaised() {
   bool raised = false;

@@ -176,17 +176,17 @@ std::string EncodeHeader(const JournalHeader& header) {
 
 bool RecordEncoder::EncodeInto(std::string& out, const EntryPlace& place, bool isFolder,
                                const fs::EntryAttributes& before, std::uint32_t mask) {
-  const std::vector<std::uint64_t>& ids = place.folderIds;
-  if (ids.size() > kJournalMostFolders) return false;
+  const std::vector<PlaceFolder>& folders = place.folders;
+  if (folders.size() > kJournalMostFolders) return false;
   // A level with the same number is the same folder, and so is every level above it.
-  std::size_t keep = std::min(previous_.size(), ids.size());
-  while (keep > 0 && previous_[keep - 1] != ids[keep - 1]) --keep;
+  std::size_t keep = std::min(previous_.size(), folders.size());
+  while (keep > 0 && previous_[keep - 1] != folders[keep - 1].id) --keep;
   out.clear();
   PutLe<std::uint32_t>(out, 0);  // the payload's length, once it is known
   const std::size_t start = out.size();
   PutLe<std::uint16_t>(out, static_cast<std::uint16_t>(keep));
-  PutLe<std::uint16_t>(out, static_cast<std::uint16_t>(ids.size() - keep));
-  for (std::size_t i = keep; i < ids.size(); ++i) PutName(out, place.folders[i]);
+  PutLe<std::uint16_t>(out, static_cast<std::uint16_t>(folders.size() - keep));
+  for (std::size_t i = keep; i < folders.size(); ++i) PutName(out, folders[i].name);
   PutName(out, place.name);
   PutU8(out, isFolder ? 1 : 0);
   PutLe<std::uint32_t>(out, before.bits);
@@ -197,7 +197,7 @@ bool RecordEncoder::EncodeInto(std::string& out, const EntryPlace& place, bool i
   for (std::size_t i = 0; i < 4; ++i) out[i] = static_cast<char>(length >> (8 * i));
   PutLe<std::uint32_t>(out, Checksum(std::string_view(out).substr(start, length)));
   previous_.resize(keep);
-  previous_.insert(previous_.end(), ids.begin() + static_cast<std::ptrdiff_t>(keep), ids.end());
+  for (std::size_t i = keep; i < folders.size(); ++i) previous_.push_back(folders[i].id);
   return true;
 }
 

@@ -78,20 +78,15 @@ std::optional<std::string> ReadOwnJournal(const std::filesystem::path& journal, 
 
 // Where the chain of an undo is: the folders from the target down, by name and by index in the
 // journal's folders (which serve as the places' folder numbers).
-struct ChainPlace {
-  std::vector<fs::NativeName> names;
-  std::vector<std::uint64_t> ids;
-};
+using ChainPlace = std::vector<PlaceFolder>;
 
 // The folders from the target down to `folder`, where the chain could not get to it.
 ChainPlace RecordedPlace(const std::vector<JournalFolder>& folders, std::size_t folder) {
   ChainPlace place;
   for (; folders[folder].depth > 0; folder = folders[folder].parent) {
-    place.names.push_back(folders[folder].name);
-    place.ids.push_back(folder);
+    place.push_back({folders[folder].name, folder});
   }
-  std::reverse(place.names.begin(), place.names.end());
-  std::reverse(place.ids.begin(), place.ids.end());
+  std::reverse(place.begin(), place.end());
   return place;
 }
 
@@ -101,20 +96,18 @@ fs::Error MoveTo(FolderChain& chain, ChainPlace& at, const std::vector<JournalFo
             std::size_t folder) {
   auto onThePath = [&](std::size_t f) {
     const std::size_t depth = folders[f].depth;
-    return depth == 0 || (depth <= at.ids.size() && at.ids[depth - 1] == f);
+    return depth == 0 || (depth <= at.size() && at[depth - 1].id == f);
   };
   std::vector<std::size_t> down;
   for (; !onThePath(folder); folder = folders[folder].parent) down.push_back(folder);
-  while (at.ids.size() > folders[folder].depth) {
+  while (at.size() > folders[folder].depth) {
     chain.Leave();
-    at.names.pop_back();
-    at.ids.pop_back();
+    at.pop_back();
   }
   for (auto next = down.rbegin(); next != down.rend(); ++next) {
     const fs::Error entered = chain.Enter(folders[*next].name);
     if (entered.Failed()) return entered;
-    at.names.push_back(folders[*next].name);
-    at.ids.push_back(*next);
+    at.push_back({folders[*next].name, *next});
   }
   return {};
 }
@@ -193,7 +186,7 @@ UndoOutcome UndoJournal(const std::filesystem::path& journal, fs::DirectoryOpene
     ChainPlace recorded;
     if (!reached) Attempt([&] { recorded = RecordedPlace(contents.folders, record->folder); });
     const ChainPlace& where = reached ? at : recorded;
-    const EntryPlace place{where.names, record->name, where.ids};
+    const EntryPlace place{where, record->name};
     switch (change.result) {
       case fs::AttributeChange::Result::kChanged:
         ++outcome.restored;

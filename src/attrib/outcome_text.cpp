@@ -156,9 +156,9 @@ PlaceText PlaceText::OfJournal(const JournalHeader& header) {
   return PlaceText(TargetOf(header), kDriveFormIsNative || !header.driveFormTarget.empty());
 }
 
-std::string PlaceText::Folder(const std::vector<fs::NativeName>& folders) const {
+std::string PlaceText::Folder(const std::vector<PlaceFolder>& folders) const {
   std::string text = target_;
-  for (const auto& folder : folders) text += fs::EscapedText(folder) + separator_;
+  for (const PlaceFolder& folder : folders) text += fs::EscapedText(folder.name) + separator_;
   return text;
 }
 

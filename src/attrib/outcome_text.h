@@ -58,7 +58,7 @@ class PlaceText {
   static PlaceText OfDriveForm(const std::string& target);
   // For an undo: the entries named as the journal's pass named them.
   static PlaceText OfJournal(const JournalHeader& header);
-  std::string Folder(const std::vector<fs::NativeName>& folders) const;
+  std::string Folder(const std::vector<PlaceFolder>& folders) const;
   std::string Of(const EntryPlace& place) const;
 
  private:

@@ -7,14 +7,13 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "attrib/attempt.h"
-#include "attrib/attribute_mask.h"
 #include "attrib/folder_chain.h"
 #include "attrib/folder_walk.h"
+#include "attrib/shared_folder.h"
 
 namespace lumaveil::attrib {
 
@@ -27,43 +26,10 @@ constexpr int kRoundTripWorkers = 32;
 // within the tenth of a second in which Stop must take effect.
 constexpr std::chrono::milliseconds kHostTurn{20};
 
-// A folder handle shared by the folder's own walk and the workers that give its handed-on
-// sub-folders their attributes, lent to a FolderChain as its root. A handle is one thread's at
-// a time.
-class BorrowedDirectory : public fs::Directory {
- public:
-  BorrowedDirectory(fs::Directory& folder, std::mutex& mutex) : folder_(folder), mutex_(mutex) {}
-  fs::Listing List() override {
-    std::lock_guard lock(mutex_);
-    return folder_.List();
-  }
-  fs::OpenedDirectory OpenFolder(const fs::NativeName& name) override {
-    std::lock_guard lock(mutex_);
-    return folder_.OpenFolder(name);
-  }
-  fs::AttributeChange ChangeAttributes(const fs::NativeName& name,
-                                       const fs::AttributeTarget& target,
-                                       const fs::BeforeWrite& beforeWrite) override {
-    std::lock_guard lock(mutex_);
-    return folder_.ChangeAttributes(name, target, beforeWrite);
-  }
-  std::optional<fs::FolderIdentity> Identity() override {
-    std::lock_guard lock(mutex_);
-    return folder_.Identity();
-  }
-
- private:
-  fs::Directory& folder_;
-  std::mutex& mutex_;
-};
-
 // What the workers report for the window, and the Stop they obey; shown and raised by the
 // calling thread.
 class SharedProgress {
  public:
-  explicit SharedProgress(std::uint32_t mask) : mask_(mask) {}
-
-  std::uint32_t Mask() const { return mask_; }
   void Counted(std::string_view folder, std::string_view name) {
     ++count_;
     // The label shows one recent file, not every one: a worker only leaves its file when the
@@ -89,7 +55,6 @@ class SharedProgress {
   bool StopRaised() const { return stop_; }
 
  private:
-  const std::uint32_t mask_;
   std::atomic<std::uint64_t> count_{0};
   std::atomic<bool> stop_{false};
   std::atomic<bool> fresh_{false};
@@ -97,14 +62,11 @@ class SharedProgress {
   std::string latestFolder_, latestName_;
 };
 
-// The window as a worker's walk sees it: the mask read once, labels and Stop through the
-// shared progress, no events of its own.
+// The window as a worker's walk sees it: labels and Stop through the shared progress, no
+// events of its own.
 class WorkerHost : public PassHost {
  public:
   explicit WorkerHost(SharedProgress& progress) : progress_(progress) {}
-  bool IsTicked(Attribute attribute) override {
-    return (progress_.Mask() & BitOf(attribute)) != 0;
-  }
   void ShowCurrentFile(std::string_view folder, std::string_view name) override {
     progress_.Counted(folder, name);
   }
@@ -140,35 +102,28 @@ class OneAtATimeObserver : public PassObserver {
   std::mutex mutex_;
 };
 
-// A folder walked by one worker: the target, or a sub-folder handed on. It holds its folder
-// open until everything below it is done, for the sub-folders handed on from it to be given
-// their attributes relative to it.
-struct FolderTask {
-  std::shared_ptr<FolderTask> parent;  // nullptr for the target
-  fs::DirEntry entry;                  // its entry in the parent
-  std::unique_ptr<fs::Directory> handle;
-  std::mutex handleMutex;  // the handle is one thread's at a time
-  WalkPosition position;
-  // Its own walk and each sub-folder handed on from it that is not done yet.
-  std::atomic<int> unfinished{1};
-};
-
 // Every worker's share of the pass.
 struct WorkerState {
   PassOutcome outcome;
   std::int32_t count = 0;  // unused: the shared progress counts
 };
 
-class Pool {
+class Pool : public HandOn {
  public:
-  Pool(const PoolSetup& setup, SharedProgress& progress, PassObserver* observer)
+  Pool(const PoolSetup& setup, const std::string& targetLabel, SharedProgress& progress,
+       PassObserver* observer)
       : workers_(setup.workers),
-        chainBudget_(std::max<std::size_t>(2, setup.handleBudget / 2 / setup.workers)),
-        taskHandleBudget_(std::max<std::size_t>(1, setup.handleBudget / 2)),
-        progress_(progress), observer_(observer) {}
+        mask_(setup.mask), chainBudget_(ChainBudget(setup.handleBudget, setup.workers)),
+        handedBudget_(setup.handleBudget - 1 - chainBudget_ * setup.workers),
+        targetLabel_(targetLabel), progress_(progress), observer_(observer) {}
 
-  void Start(std::shared_ptr<FolderTask> target) {
-    taskHandles_ = 1;
+  // The handles each worker's chain holds at most: it also reaches a shared folder again, two
+  // handles at a time, once its walk is over.
+  static std::size_t ChainBudget(std::size_t handleBudget, int workers) {
+    return std::max<std::size_t>(2, (handleBudget - 1) / 2 / static_cast<std::size_t>(workers));
+  }
+
+  void Start(std::shared_ptr<SharedFolder> target) {
     waiting_.push_back(std::move(target));
     states_.resize(static_cast<std::size_t>(workers_));
     // Every worker's walk has a target to list (see Walk::CollectAndCount).
@@ -206,30 +161,80 @@ class Pool {
     return sum;
   }
 
+  bool Wanted() override {
+    return waitingCount_.load(std::memory_order_relaxed) < workers_ &&
+           handedHandles_.load(std::memory_order_relaxed) < handedBudget_;
+  }
+
+  // Gives a sub-folder to the pool when a worker wants work and the handles allow.
+  bool Take(const std::shared_ptr<SharedFolder>& parent, fs::Directory& folder,
+            const fs::DirEntry& entry) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (waiting_.size() >= static_cast<std::size_t>(workers_) ||
+          handedHandles_ >= handedBudget_) {
+        return false;
+      }
+      ++handedHandles_;  // held for the handle before it is opened
+    }
+    std::shared_ptr<SharedFolder> handed;
+    Attempt([&] {
+      fs::OpenedDirectory opened = folder.OpenFolder(entry.name);
+      // The walk meets the same failure and reports it; a folder that cannot say which it is
+      // could not be reached again.
+      const std::optional<fs::FolderIdentity> identity =
+          opened.folder ? opened.folder->Identity() : std::nullopt;
+      if (!identity) return;
+      handed = std::make_shared<SharedFolder>();
+      handed->parent = parent;
+      handed->entry = entry;
+      handed->id = ++lastFolderId_;
+      handed->identity = *identity;
+      handed->handle = std::move(opened.folder);
+    });
+    std::unique_lock lock(mutex_);
+    if (!handed) {
+      --handedHandles_;
+      return false;
+    }
+    try {
+      waiting_.push_back(handed);
+    } catch (const std::bad_alloc&) {
+      --handedHandles_;
+      return false;
+    }
+    ++waitingCount_;
+    // Counted only once queued, so that a failure on the way leaves the parent to finish.
+    ++parent->unfinished;
+    lock.unlock();
+    wake_.notify_one();
+    return true;
+  }
+
  private:
   void Work(WorkerState& state) {
     WorkerHost host(progress_);
-    for (std::shared_ptr<FolderTask> task = Next(); task; task = Next()) {
-      if (!progress_.StopRaised()) WalkTask(*task, host, state);
-      Finished(std::move(task), host, state);
+    for (std::shared_ptr<SharedFolder> folder = Next(); folder; folder = Next()) {
+      if (!Stopped(state)) WalkHanded(folder, host, state);
+      Finished(std::move(folder), host, state);
       Walked();
     }
   }
 
-  void WalkTask(FolderTask& task, WorkerHost& host, WorkerState& state) {
+  void WalkHanded(const std::shared_ptr<SharedFolder>& folder, WorkerHost& host,
+                  WorkerState& state) {
     try {
-      FolderChain chain(std::make_unique<BorrowedDirectory>(*task.handle, task.handleMutex), chainBudget_);
+      FolderChain chain(Reach(*folder), chainBudget_);
       Walk({.host = host,
             .observer = observer_,
+            .mask = mask_,
             .chain = chain,
             .count = state.count,
             .outcome = state.outcome,
-            .position = task.position,
+            .position = PositionOf(*folder, targetLabel_),
             .lastFolderId = lastFolderId_,
-            .handOff = [&](fs::Directory& parent, const fs::DirEntry& entry,
-                           const WalkPosition& position) {
-              return HandOn(task, parent, entry, position);
-            },
+            .root = folder,
+            .handOn = this,
             .stopEndsChanges = true})
           .Run();
     } catch (const std::bad_alloc&) {
@@ -237,87 +242,54 @@ class Pool {
     }
   }
 
-  // Gives a sub-folder to the pool when a worker wants work and the handles allow; false: the
-  // walk that met it goes on into it itself.
-  bool HandOn(FolderTask& from, fs::Directory& parent, const fs::DirEntry& entry,
-              const WalkPosition& parentPosition) {
-    {
-      std::lock_guard lock(mutex_);
-      if (waiting_.size() >= static_cast<std::size_t>(workers_) ||
-          taskHandles_ >= taskHandleBudget_) {
-        return false;
-      }
-    }
-    std::unique_ptr<fs::Directory> handle = parent.OpenFolder(entry.name).folder;
-    if (!handle) return false;  // the walk meets the same failure and reports it
-    auto task = std::make_shared<FolderTask>();
-    task->entry = entry;
-    task->handle = std::move(handle);
-    task->position = parentPosition;
-    task->position.folders.push_back(entry.name);
-    task->position.folderIds.push_back(++lastFolderId_);
-    task->position.label += fs::DisplayText(entry.name);
-    task->position.label += '\\';
-    task->parent = Parent(from);
-    {
-      std::lock_guard lock(mutex_);
-      waiting_.push_back(task);
-      ++taskHandles_;
-      // Counted only once queued, so that a failure on the way leaves `from` to finish.
-      ++from.unfinished;
-    }
-    wake_.notify_all();
-    return true;
-  }
-
-  // The shared pointer to `task` held by a sub-folder task of its own.
-  std::shared_ptr<FolderTask> Parent(FolderTask& task) {
-    std::lock_guard lock(mutex_);
-    return owners_.at(&task);
-  }
-
-  // One more thing below `task` is done; when it was the last, the task's own folder gets its
+  // One more thing at or below `folder` is done; when it was the last, the folder gets its
   // attributes (relative to its parent), and so on upwards.
-  void Finished(std::shared_ptr<FolderTask> task, WorkerHost& host, WorkerState& state) {
-    while (task && --task->unfinished == 0) {
-      task->handle.reset();
-      {
-        std::lock_guard lock(mutex_);
-        --taskHandles_;
-        owners_.erase(task.get());
+  void Finished(std::shared_ptr<SharedFolder> folder, WorkerHost& host, WorkerState& state) {
+    while (folder && --folder->unfinished == 0) {
+      std::shared_ptr<SharedFolder> parent = std::move(folder->parent);
+      if (folder->handle && parent) {
+        folder->handle.reset();
+        --handedHandles_;
       }
-      std::shared_ptr<FolderTask> parent = std::move(task->parent);
-      if (parent && !progress_.StopRaised()) {
+      if (parent && !Stopped(state)) {
         try {
-          FolderChain chain(std::make_unique<BorrowedDirectory>(*parent->handle,
-                                                                  parent->handleMutex), 2);
+          FolderChain chain(Reach(*parent), 2);
           Walk({.host = host,
                 .observer = observer_,
+                .mask = mask_,
                 .chain = chain,
                 .count = state.count,
                 .outcome = state.outcome,
-                .position = parent->position,
+                .position = PositionOf(*parent, targetLabel_),
                 .lastFolderId = lastFolderId_,
-                .handOff = {},
+                .root = nullptr,
+                .handOn = nullptr,
                 .stopEndsChanges = true})
-              .ChangeWalkedFolder(task->entry);
+              .ChangeWalkedFolder(folder->entry);
         } catch (const std::bad_alloc&) {
         }
       }
-      task = std::move(parent);
+      folder = std::move(parent);
     }
   }
 
-  std::shared_ptr<FolderTask> Next() {
+  // Whether Stop ends the work still to do here; the outcome then says the pass was stopped.
+  bool Stopped(WorkerState& state) {
+    if (!progress_.StopRaised()) return false;
+    state.outcome.stopped = true;
+    return true;
+  }
+
+  std::shared_ptr<SharedFolder> Next() {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [&] { return !waiting_.empty() || walking_ == 0; });
     if (waiting_.empty()) return nullptr;
     // The last folder handed on first: the walk stays deep rather than wide, so few wait open.
-    std::shared_ptr<FolderTask> task = std::move(waiting_.back());
+    std::shared_ptr<SharedFolder> folder = std::move(waiting_.back());
     waiting_.pop_back();
-    owners_[task.get()] = task;
+    --waitingCount_;
     ++walking_;
-    return task;
+    return folder;
   }
 
   void Walked() {
@@ -331,18 +303,19 @@ class Pool {
   }
 
   const int workers_;
-  const std::size_t chainBudget_;       // each worker's chain
-  const std::size_t taskHandleBudget_;  // the folders held open for handed-on walks
+  const std::uint32_t mask_;
+  const std::size_t chainBudget_;   // each worker's chain
+  const std::size_t handedBudget_;  // the folders handed on, held open until finished
+  const std::string& targetLabel_;
   SharedProgress& progress_;
   PassObserver* observer_;
   std::atomic<std::uint64_t> lastFolderId_{0};
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::vector<std::shared_ptr<FolderTask>> waiting_;
-  // The tasks being walked or waiting for what was handed on from them, by address.
-  std::unordered_map<const FolderTask*, std::shared_ptr<FolderTask>> owners_;
-  std::size_t taskHandles_ = 0;
+  std::vector<std::shared_ptr<SharedFolder>> waiting_;
+  std::atomic<int> waitingCount_{0};  // waiting_'s size, for a glance without the lock
+  std::atomic<std::size_t> handedHandles_{0};
   int walking_ = 0;
   bool over_ = false;
   std::vector<WorkerState> states_;
@@ -350,6 +323,12 @@ class Pool {
 };
 
 }  // namespace
+
+int WorkersWithin(std::size_t handleBudget, int workers) {
+  // The target, two for each worker's chain and one for a folder handed on.
+  const std::size_t most = handleBudget < 4 ? 1 : (handleBudget - 2) / 2;
+  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(workers), most));
+}
 
 int WorkersFor(fs::Directory& target) {
   bool roundTrips = false;
@@ -360,17 +339,13 @@ int WorkersFor(fs::Directory& target) {
 
 PassOutcome RunPooledPass(std::unique_ptr<fs::Directory> target, const std::string& label,
                           const PoolSetup& setup, std::int32_t& FileCount) {
-  std::uint32_t mask = 0;
-  Attempt([&] { mask = BuildAttributeMask(setup.host); });
-  SharedProgress progress(mask);
+  SharedProgress progress;
   std::optional<OneAtATimeObserver> observer;
   if (setup.observer) observer.emplace(*setup.observer);
-  Pool pool(setup, progress, observer ? &*observer : nullptr);
+  Pool pool(setup, label, progress, observer ? &*observer : nullptr);
 
-  auto root = std::make_shared<FolderTask>();
+  auto root = std::make_shared<SharedFolder>();
   root->handle = std::move(target);
-  root->position.label = label;
-  bool stopSeen = false;
   std::uint64_t shown = 0;
   std::string folder, name;
   const auto show = [&] {
@@ -383,21 +358,22 @@ PassOutcome RunPooledPass(std::unique_ptr<fs::Directory> target, const std::stri
     }
     Attempt([&] { setup.host.ShowFileCount(": " + std::to_string(FileCount)); });
   };
-  pool.Start(std::move(root));
-  pool.Join([&] {
+  const auto turn = [&] {
     show();
     Attempt([&] { setup.host.PumpEvents(); });
     bool raised = false;
     Attempt([&] { raised = setup.host.StopRequested(); });
-    if (raised && !stopSeen) {
-      stopSeen = true;
-      progress.RaiseStop();
-    }
-  });
+    if (raised) progress.RaiseStop();
+  };
+  // The window's turn comes first, as soon as the pass begins: a Stop already waiting there
+  // ends the pass before anything is changed.
+  turn();
+  pool.Start(std::move(root));
+  pool.Join(turn);
   show();
+  // Stopped only where Stop left work undone: one seen after the last change changed nothing.
   PassOutcome outcome = pool.Outcome();
   outcome.targetOpened = true;
-  outcome.stopped = outcome.stopped || stopSeen;
   return outcome;
 }
 

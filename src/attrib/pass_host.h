@@ -13,13 +13,11 @@
 
 namespace lumaveil::attrib {
 
-// The window as the pass sees it.
+// The window as the pass sees it: where its progress shows, and where Stop comes from.
 class PassHost {
  public:
   virtual ~PassHost() = default;
 
-  // Whether the box of `attribute` is ticked (anything but unticked).
-  virtual bool IsTicked(Attribute attribute) = 0;
   // Shows the path of the file just counted (lblFileName): `folder` (its folder's path with the
   // trailing backslash) followed by `name`. In a deep tree the folder's path runs to megabytes,
   // so a host copies only what it shows; both views end with the call.
@@ -36,6 +34,8 @@ class PassHost {
 // The window as the Scan and Stop commands see it, on top of what the pass needs.
 class ScanHost : public PassHost {
  public:
+  // Whether the box of `attribute` is ticked (anything but unticked). Read once for each pass.
+  virtual bool IsTicked(Attribute attribute) = 0;
   // The text of the path box (txtDirPath), unchanged.
   virtual std::string EnteredPath() = 0;
   // An application-modal warning box (an OK button and the exclamation icon); returns when it

@@ -13,16 +13,24 @@
 
 namespace lumaveil::attrib {
 
-// Where an entry is: the native names of the folders from the target down to its own folder
-// (empty for an entry of the target itself), and its own name.
+// A folder on the way from the target to an entry: its native name, and a number never given
+// to another folder in the same walk. Where two places have the same number at one level, they
+// share that folder and every one above it: in a deep tree the names run to megabytes, so what
+// changed since the last place is told from the numbers, from the deepest level up, without
+// comparing or copying names.
+struct PlaceFolder {
+  fs::NativeName name;
+  std::uint64_t id = 0;
+};
+
+// Where an entry is: the folders from the target down to its own folder (none for an entry of
+// the target itself), and its own name.
 struct EntryPlace {
-  const std::vector<fs::NativeName>& folders;
+  const std::vector<PlaceFolder>& folders;
   const fs::NativeName& name;
-  // One number per folder of `folders`, never given to another folder in the same walk: where
-  // two places have the same number at one level, they share that folder and every one above
-  // it. In a deep tree the names run to megabytes, so what changed since the last place is told
-  // from the numbers, from the deepest level up, without comparing or copying names.
-  const std::vector<std::uint64_t>& folderIds;
+  // The open folder that holds the entry, for an observer that reads the entry itself through
+  // the walk's own handle; nullptr where there is none at hand. Never used to change anything.
+  fs::Directory* folder = nullptr;
 };
 
 class PassObserver {

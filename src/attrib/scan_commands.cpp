@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "attrib/attempt.h"
+#include "attrib/attribute_mask.h"
+#include "attrib/decoy_check.h"
+#include "attrib/journal_and_watcher.h"
 #include "common/text_encoding.h"
 
 namespace lumaveil::attrib {
@@ -12,50 +15,33 @@ namespace {
 constexpr int kScanIndex = 0;
 constexpr int kStopIndex = 1;
 
-// The journal first, ahead of every write, then the window's watcher.
-class JournalAndWatcher : public PassObserver {
- public:
-  JournalAndWatcher(PassObserver* journal, PassObserver* watcher)
-      : journal_(journal), watcher_(watcher) {}
-  void TargetOpened(fs::Directory& target) override {
-    // The journal records which folder this is, so that its undo finds that very folder.
-    if (journal_) journal_->TargetOpened(target);
-  }
-  bool BeforeWrite(const EntryPlace& place, bool isFolder, const fs::EntryAttributes& before,
-                   std::uint32_t mask) override {
-    return journal_ ? journal_->BeforeWrite(place, isFolder, before, mask) : true;
-  }
-  void EntryDone(const EntryPlace& place, bool isFolder, const fs::AttributeChange& change,
-                 std::uint32_t mask) override {
-    if (journal_) Attempt([&] { journal_->EntryDone(place, isFolder, change, mask); });
-    if (watcher_) Attempt([&] { watcher_->EntryDone(place, isFolder, change, mask); });
-  }
-  void ListingFailed(const EntryPlace& place, const fs::Error& error) override {
-    if (journal_) Attempt([&] { journal_->ListingFailed(place, error); });
-    if (watcher_) Attempt([&] { watcher_->ListingFailed(place, error); });
-  }
-
- private:
-  PassObserver* journal_;
-  PassObserver* watcher_;
-};
+// Where the ":" of the path test is looked for: after the first character. A byte that starts
+// no character counts as one, as it shows as one U+FFFD.
+std::size_t SecondCharacter(const std::string& path) {
+  std::size_t second = 0;
+  if (!path.empty()) text::NextFromUtf8(path, second);
+  return second;
+}
 
 }  // namespace
 
+std::string DriveRootOf(const std::string& path) {
+  return path.substr(0, SecondCharacter(path) + 1) + "\\";
+}
+
 bool PassesPathTest(const std::string& path) {
-  if (path.empty()) return false;
-  // A byte that starts no character counts as one, as it shows as one U+FFFD.
-  std::size_t second = 0;
-  text::NextFromUtf8(path, second);
+  const std::size_t second = SecondCharacter(path);
   return second < path.size() && path[second] == ':';
 }
 
 ScanCommands::ScanCommands(fs::DirectoryOpener& fileSystem, ScanHost& host,
-                           std::optional<JournalStore> journals)
+                           std::optional<JournalStore> journals,
+                           std::unique_ptr<shortcut::ShortcutReader> shortcuts)
     : fileSystem_(fileSystem),
       host_(host),
-      pass_(fileSystem, host),
-      journals_(std::move(journals)) {}
+      journals_(std::move(journals)),
+      shortcuts_(std::move(shortcuts)),
+      roots_(&fileSystem) {}
 
 void ScanCommands::Command1_Click(int Index) {
   if (Index == kScanIndex) {
@@ -67,6 +53,7 @@ void ScanCommands::Command1_Click(int Index) {
 
 void ScanCommands::Scan() {
   lastPass_.reset();
+  autorun_.reset();
   Attempt([&] { TargetPath = host_.EnteredPath(); });
   if (!PassesPathTest(TargetPath)) {
     Attempt([&] { host_.ShowWarning("Path not found !", "LMV "); });
@@ -90,24 +77,39 @@ void ScanCommands::MulaiCari() {
   std::int32_t FileCount = 0;
   PassEnd end;
   Attempt([&] { end.target = target; });
+  PassInputs inputs;
+  // The boxes are locked for the whole pass, so one reading serves every folder.
+  inputs.mask = BuildAttributeMask(host_);
+  inputs.workers = workers_;
+  Attempt([&] { inputs.label = target; });
   // Opened here, so that the window can say why a pass could not begin.
-  std::unique_ptr<fs::Directory> directory;
   Attempt([&] {
     fs::OpenedDirectory opened = fileSystem_.OpenDirectory(WithTrailingBackslash(target));
-    directory = std::move(opened.folder);
+    inputs.folder = std::move(opened.folder);
     end.openError = opened.error;
   });
   std::unique_ptr<JournalWriter> journal;
-  if (journals_ && directory) Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
-  JournalAndWatcher observer(journal.get(), watcher_);
-  pass_.SetObserver(&observer);
-  end.outcome = pass_.ScanOpenFolder(std::move(directory), target, FileCount);
-  pass_.SetObserver(nullptr);
+  if (journals_ && inputs.folder) {
+    Attempt([&] { journal = journals_->BeginOnDriveForm(target); });
+  }
+  fs::DirectoryOpener::LaterOpening openDriveRoot;
+  Attempt([&] { openDriveRoot = roots_->OpenLater(DriveRootOf(target)); });
+  if (inputs.folder && openDriveRoot) {
+    Attempt([&] { autorun_ = std::make_unique<AutorunLookout>(openDriveRoot, autorunOver_); });
+  }
+  DecoyCheck check(*shortcuts_, openDriveRoot);
+  // The journal decides every write; the window's watcher, then the decoy check, hear of each
+  // entry after it.
+  JournalAndWatcher withWindow(journal.get(), watcher_);
+  JournalAndWatcher observer(&withWindow, &check);
+  inputs.observer = &observer;
+  end.outcome = ScanFolder(std::move(inputs), host_, FileCount);
   if (journal) {
     Attempt([&] { journal->FinishPass(end.outcome); });
     end.journaled = journal->Records();
     end.journalComplete = !end.outcome.journalIncomplete;
   }
+  Attempt([&] { end.decoys = check.Finish(); });
   lastPass_ = std::move(end);
   Attempt([&] { host_.PumpEvents(); });
 }

@@ -4,15 +4,23 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "attrib/attempt.h"
 #include "attrib/attribute_pass.h"
+#include "attrib/autorun_inf.h"
+#include "attrib/decoy_check.h"
+#include "attrib/journal_and_watcher.h"
 #include "attrib/journal_store.h"
 #include "attrib/journal_undo.h"
 #include "attrib/outcome_text.h"
 #include "cli/progress_line.h"
 #include "lumaveil_version.h"
 #include "platform/fs/native_folder.h"
+#include "platform/shortcut/shortcut_reader.h"
+#include "ui/common/decoy_text.h"
 
 namespace lumaveil::cli {
 namespace {
@@ -40,26 +48,22 @@ bool IsDriveForm(const fs::NativeName& path) {
          ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'));
 }
 
-// The window of a pass without a window: the mask from the options, Stop from an interrupt.
+// The window of a pass without a window: Stop from an interrupt.
 class CommandLineHost : public attrib::PassHost {
  public:
-  CommandLineHost(std::uint32_t mask, const volatile std::sig_atomic_t& stop)
-      : mask_(mask), stop_(stop) {}
-  bool IsTicked(attrib::Attribute attribute) override {
-    return (mask_ & attrib::BitOf(attribute)) != 0;
-  }
+  explicit CommandLineHost(const volatile std::sig_atomic_t& stop) : stop_(stop) {}
   void ShowCurrentFile(std::string_view, std::string_view) override {}
   void ShowFileCount(const std::string&) override {}
   void PumpEvents() override {}
   bool StopRequested() override { return stop_ != 0; }
 
  private:
-  std::uint32_t mask_;
   const volatile std::sig_atomic_t& stop_;
 };
 
 // The report of a pass, entry by entry: failures on stderr, changes on stdout when asked for,
-// the progress line, and the journal ahead of every write.
+// the progress line, and the journal ahead of every write. For --check-decoys every write is
+// held back, silently.
 class PassReport : public attrib::PassObserver {
  public:
   PassReport(const Options& options, Console& console, const attrib::PlaceText& places,
@@ -73,9 +77,14 @@ class PassReport : public attrib::PassObserver {
 
   bool BeforeWrite(const attrib::EntryPlace& place, bool isFolder,
                    const fs::EntryAttributes& before, std::uint32_t mask) override {
+    if (options_.command == Command::kCheckDecoys) return false;
     if (options_.dryRun) {
-      Say(console_.out, places_.Of(place) + ": " + AttributeLetters(before.bits) + " -> " +
-                            AttributeLetters(mask));
+      // A line that cannot be written (for want of memory) must not let the write through: the
+      // pass takes an observer that throws as one that has nothing to say.
+      attrib::Attempt([&] {
+        Say(console_.out, places_.Of(place) + ": " + AttributeLetters(before.bits) + " -> " +
+                              AttributeLetters(mask));
+      });
       return false;
     }
     return journal_ ? journal_->BeforeWrite(place, isFolder, before, mask) : true;
@@ -84,7 +93,8 @@ class PassReport : public attrib::PassObserver {
   void EntryDone(const attrib::EntryPlace& place, bool, const fs::AttributeChange& change,
                  std::uint32_t mask) override {
     ++entries_;
-    if (change.result == fs::AttributeChange::Result::kFailed) {
+    if (change.result == fs::AttributeChange::Result::kFailed &&
+        options_.command != Command::kCheckDecoys) {
       Say(console_.err, std::string(kProgram) + "cannot change " + places_.Of(place) + ": " +
                             attrib::ReasonText(change.error));
     } else if (change.result == fs::AttributeChange::Result::kChanged && options_.verbose) {
@@ -127,20 +137,26 @@ std::string Seconds(std::chrono::steady_clock::duration elapsed) {
   return text;
 }
 
-// Opens FOLDER and starts its journal, or says why FOLDER cannot be opened.
+// Opens FOLDER and starts its journal, or says why FOLDER cannot be opened. The root of its
+// drive is for the decoy check to open (empty when there is none), with its path as the report
+// shows it.
 struct OpenedFolder {
   fs::OpenedDirectory directory;
   std::unique_ptr<attrib::JournalWriter> journal;
+  attrib::DecoyCheck::RootOpener openDriveRoot;
+  std::string driveRootText;
 };
 
-OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSystem*& fileSystem,
-                        std::unique_ptr<fs::FileSystem>& fileSystemOwner,
+// `fileSystem` is made when a drive-form FOLDER first needs it.
+OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun,
+                        std::unique_ptr<fs::FileSystem>& fileSystem,
                         const std::optional<attrib::JournalStore>& store) {
   OpenedFolder opened;
   if (!kDriveFormIsNative && IsDriveForm(folder)) {
-    if (!fileSystemOwner) fileSystemOwner = fs::CreateFileSystem();
-    fileSystem = fileSystemOwner.get();
+    if (!fileSystem) fileSystem = fs::CreateFileSystem();
     opened.directory = fileSystem->OpenDirectory(fs::DisplayText(folder));
+    opened.driveRootText = fs::DisplayText(folder.substr(0, 2)) + "\\";
+    opened.openDriveRoot = fileSystem->OpenLater(opened.driveRootText);
     if (opened.directory.folder && store && !dryRun) {
       opened.journal = store->BeginOnDriveForm(fs::DisplayText(folder));
     }
@@ -157,8 +173,20 @@ OpenedFolder OpenFolder(const fs::NativeName& folder, bool dryRun, fs::FileSyste
   }
   const fs::NativeName native = error ? folder : absolute.native();
   opened.directory = fs::OpenNativeFolder(native);
+  const fs::NativeName root = fs::VolumeRootOf(native);
+  if (!root.empty()) {
+    opened.openDriveRoot = [root] { return fs::OpenNativeFolder(root); };
+    opened.driveRootText = attrib::PlaceText(root, kDriveFormIsNative).Folder({});
+  }
   if (opened.directory.folder && store && !dryRun) opened.journal = store->BeginOnNative(native);
   return opened;
+}
+
+// One line of the decoy section: where it is and why it is suspect.
+std::string DecoyLine(const attrib::DecoyFinding& finding, const attrib::PlaceText& places,
+                      const std::string& driveRootText) {
+  const std::string where = finding.atDriveRoot ? driveRootText : places.Folder(finding.folders);
+  return where + fs::EscapedText(finding.name) + ": " + ui::DecoyReasonText(finding);
 }
 
 // Whether `folder` is the root of the volume the system runs from, however it was named.
@@ -170,18 +198,22 @@ bool IsSystemVolumeRoot(fs::Directory& folder) {
 
 int RunPasses(const Options& options, Console& console) {
   const auto started = std::chrono::steady_clock::now();
+  const bool checkOnly = options.command == Command::kCheckDecoys;
+  const bool changesNothing = options.dryRun || checkOnly;
+  const std::unique_ptr<shortcut::ShortcutReader> reader = shortcut::CreateShortcutReader();
+  std::vector<std::string> decoys;
+  std::set<std::string> autorunsChecked;  // drive roots, each checked once
   const std::optional<attrib::JournalStore> store = attrib::JournalStore::AtDefaultPlace();
-  std::unique_ptr<fs::FileSystem> fileSystemOwner;
-  fs::FileSystem* fileSystem = nullptr;
+  std::unique_ptr<fs::FileSystem> fileSystem;
   attrib::EntryTally files, folders;
   std::uint64_t failedListings = 0;
-  bool unopened = false, allRight = true;
+  bool unopened = false, allRight = true, stopped = false;
   std::optional<ProgressLine> progress;
   if (console.progress && !options.quiet) progress.emplace(console.err);
 
   for (const fs::NativeName& folder : options.folders) {
     OpenedFolder opened =
-        OpenFolder(folder, options.dryRun, fileSystem, fileSystemOwner, store);
+        OpenFolder(folder, changesNothing, fileSystem, store);
     if (!opened.directory.folder) {
       console.err << kProgram
                   << attrib::CannotOpenText(fs::EscapedText(folder), opened.directory.error)
@@ -191,8 +223,8 @@ int RunPasses(const Options& options, Console& console) {
     }
     // As rm refuses /: a pass on the whole system volume is almost always a slip of the hand,
     // and it would change every file the system has (run by an administrator, it gives the write
-    // bit back to every read-only file there).
-    if (!options.force && IsSystemVolumeRoot(*opened.directory.folder)) {
+    // bit back to every read-only file there). The check alone changes nothing and goes there.
+    if (!checkOnly && !options.force && IsSystemVolumeRoot(*opened.directory.folder)) {
       console.err << kProgram << "refusing to change " << fs::EscapedText(folder)
                   << ": it is the root of the system volume, and every file of the system "
                   << "would be changed; give --force to do it all the same\n";
@@ -200,43 +232,61 @@ int RunPasses(const Options& options, Console& console) {
       continue;
     }
     const attrib::PlaceText places(folder, kDriveFormIsNative || IsDriveForm(folder));
-    CommandLineHost host(options.mask, console.stop);
+    CommandLineHost host(console.stop);
+    attrib::DecoyCheck check(*reader, opened.openDriveRoot);
     PassReport report(options, console, places, progress ? &*progress : nullptr,
                       opened.journal.get());
-    // The pass opens nothing by drive form here: the folder is open already.
-    std::unique_ptr<fs::FileSystem> unused;
-    fs::FileSystem& passFileSystem =
-        fileSystem ? *fileSystem : *(unused = fs::CreateFileSystem());
-    attrib::AttributePass pass(passFileSystem, host);
-    pass.SetObserver(&report);
-    pass.SetWorkers(options.jobs == 0 ? attrib::AttributePass::kWorkersByStorage : options.jobs);
+    attrib::JournalAndWatcher watched(&report, &check);
+    attrib::PassInputs inputs;
+    inputs.folder = std::move(opened.directory.folder);
+    inputs.label = fs::DisplayText(folder);
+    inputs.mask = options.mask;
+    inputs.observer = &watched;
+    inputs.workers = options.jobs == 0 ? attrib::kWorkersByStorage : options.jobs;
     std::int32_t count = 0;
-    attrib::PassOutcome outcome =
-        pass.ScanOpenFolder(std::move(opened.directory.folder), fs::DisplayText(folder), count);
+    attrib::PassOutcome outcome = attrib::ScanFolder(std::move(inputs), host, count);
     if (opened.journal) opened.journal->FinishPass(outcome);
     if (progress) progress->Clear();
+    for (const attrib::DecoyFinding& finding : check.Finish()) {
+      decoys.push_back(DecoyLine(finding, places, opened.driveRootText));
+    }
+    if (opened.openDriveRoot && autorunsChecked.insert(opened.driveRootText).second) {
+      const std::unique_ptr<fs::Directory> root = opened.openDriveRoot().folder;
+      if (const auto autorun = root ? attrib::CheckAutorun(*root) : std::nullopt) {
+        decoys.push_back(DecoyLine(*autorun, places, opened.driveRootText));
+      }
+    }
 
     Add(files, outcome.files);
     Add(folders, outcome.folders);
     failedListings += outcome.failedListings;
     allRight = allRight && outcome.AllRight() && !outcome.stopped;
-    const std::string gap = options.dryRun ? std::string() : attrib::JournalGapText(
+    const std::string gap = changesNothing ? std::string() : attrib::JournalGapText(
         fs::EscapedText(folder), outcome.files.changed + outcome.folders.changed,
         opened.journal ? opened.journal->Records() : 0,
         opened.journal && !outcome.journalIncomplete);
     if (!gap.empty()) console.err << kProgram << gap << '\n';
     if (outcome.stopped) {
+      stopped = true;
       console.err << kProgram << attrib::StoppedText(fs::EscapedText(folder)) << '\n';
       break;
     }
   }
 
-  if (!options.quiet) {
+  if (!options.quiet && !checkOnly) {
     const std::string line =
         attrib::PassCountsText(files, folders, failedListings, options.dryRun);
     console.out << line << "; " << Seconds(std::chrono::steady_clock::now() - started) << '\n';
   }
+  // Named even with --quiet: they are a danger, not a tally.
+  if (!decoys.empty()) {
+    console.out << "looks like the virus left these:\n";
+    for (const std::string& line : decoys) console.out << line << '\n';
+  } else if (checkOnly && !options.quiet) {
+    console.out << "nothing looks like the virus left it\n";
+  }
   if (unopened) return kExitUsage;
+  if (checkOnly) return failedListings == 0 && !stopped ? kExitDone : kExitSomeFailed;
   return allRight ? kExitDone : kExitSomeFailed;
 }
 
@@ -331,7 +381,8 @@ int RunCommand(const Options& options, Console& console) {
       return kExitDone;
     case Command::kUndo: return Undo(options, console);
     case Command::kListJournals: return ListJournals(console);
-    case Command::kPass: break;
+    case Command::kPass:
+    case Command::kCheckDecoys: break;
   }
   return RunPasses(options, console);
 }

@@ -32,6 +32,7 @@ const char kUsage[] =
     "usage: lumaveil-cli [--archive|-A] [--read-only|-R] [--hidden|-H] [--system|-S]\n"
     "                    [--dry-run|-n] [--verbose|-v] [--quiet|-q] [--jobs|-j N]\n"
     "                    [--force] FOLDER...\n"
+    "       lumaveil-cli --check-decoys [--quiet|-q] [--jobs|-j N] FOLDER...\n"
     "       lumaveil-cli --undo [JOURNAL]\n"
     "       lumaveil-cli --list-journals\n"
     "       lumaveil-cli --version | --help\n"
@@ -39,7 +40,9 @@ const char kUsage[] =
     "Gives every file and folder beneath each FOLDER exactly the attributes named: an attribute\n"
     "that is not named is cleared. FOLDER itself keeps its attributes. FOLDER is a path of this\n"
     "system or a drive-form path (D:\\photos). The root of the system volume (/, C:\\) is refused\n"
-    "unless --force is given: a pass there changes every file of the system.\n"
+    "unless --force is given: a pass there changes every file of the system. After the summary,\n"
+    "the shortcuts and the autorun.inf that look like the virus left them are named with the\n"
+    "reason, and nothing is done to them.\n"
     "\n"
     "  -A, --archive     Archive             -n, --dry-run   change nothing; list what would change\n"
     "  -R, --read-only   Read-Only           -v, --verbose   list every change\n"
@@ -47,16 +50,18 @@ const char kUsage[] =
     "  -S, --system      System              -j, --jobs N    walk N folders at once (1: in order;\n"
     "                                        default: the cores, or 32 on shares and FUSE)\n"
     "                                        --force         the root of the system volume too\n"
+    "  --check-decoys    only name what looks like the virus left it; change nothing\n"
     "  --undo [JOURNAL]  give back the attributes the latest pass (or that of JOURNAL) changed\n"
     "  --list-journals   the passes that can be undone, newest first\n"
     "\n"
     "Exit status: 0 when every entry has the attributes asked for, 1 when some could not be\n"
-    "changed, 2 on bad usage or a FOLDER that cannot be opened.\n";
+    "changed, 2 on bad usage or a FOLDER that cannot be opened. With --check-decoys: 0 when every\n"
+    "folder was checked, 1 when some could not be listed, 2 as above; decoys found change none.\n";
 
 std::variant<Options, std::string> ParseOptions(const std::vector<fs::NativeName>& arguments) {
   Options options;
   bool onlyFolders = false;  // after "--"
-  bool undo = false, list = false;
+  bool undo = false, list = false, check = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const fs::NativeName& argument = arguments[i];
     if (onlyFolders || argument.empty() || argument[0] != fs::NativeChar('-') || Is(argument, "-")) {
@@ -100,6 +105,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<fs::NativeName
       options.jobs = jobs;
     } else if (Is(argument, "--force")) {
       options.force = true;
+    } else if (Is(argument, "--check-decoys")) {
+      check = true;
     } else if (Is(argument, "--undo")) {
       undo = true;
     } else if (Is(argument, "--list-journals")) {
@@ -114,7 +121,17 @@ std::variant<Options, std::string> ParseOptions(const std::vector<fs::NativeName
       return "unknown option " + fs::EscapedText(argument);
     }
   }
-  if (undo && list) return std::string("--undo and --list-journals go alone");
+  if (undo + list + check > 1) {
+    return std::string("--check-decoys, --undo and --list-journals go alone");
+  }
+  if (check) {
+    if (options.mask != 0 || options.dryRun || options.verbose || options.force) {
+      return std::string("--check-decoys takes no attribute, --dry-run, --verbose or --force");
+    }
+    if (options.folders.empty()) return std::string("no FOLDER given");
+    options.command = Command::kCheckDecoys;
+    return options;
+  }
   if (undo || list) {
     if (!options.folders.empty() || options.mask != 0 || options.dryRun || options.force) {
       return std::string(undo ? "--undo" : "--list-journals") + " takes no folder or attribute";

@@ -11,7 +11,7 @@
 
 namespace lumaveil::cli {
 
-enum class Command { kPass, kUndo, kListJournals, kVersion, kHelp };
+enum class Command { kPass, kCheckDecoys, kUndo, kListJournals, kVersion, kHelp };
 
 struct Options {
   Command command = Command::kPass;
@@ -21,7 +21,7 @@ struct Options {
   bool quiet = false;
   int jobs = 0;  // folders walked at once; 0: as the storage suits
   bool force = false;  // the root of the system volume too
-  std::vector<fs::NativeName> folders;    // for a pass
+  std::vector<fs::NativeName> folders;    // for a pass or --check-decoys
   std::optional<fs::NativeName> journal;  // for --undo: the journal, or the latest
 };
 

@@ -29,11 +29,17 @@ class AttributePassTest : public ::testing::Test {
     }
     return lines;
   }
-  void Scan(const std::string& folder) { pass_.ScanFolder(folder, count_); }
+  // As Scan runs it: "C:" is the root of C.
+  void Scan(const std::string& folder) {
+    PassInputs inputs = testing::InputsFrom(
+        host_, fs_.OpenDirectory(WithTrailingBackslash(folder)).folder, folder);
+    inputs.handleBudget = handleBudget_;
+    ScanFolder(std::move(inputs), host_, count_);
+  }
 
   FakeFileSystem fs_;
   RecordingHost host_{fs_.Log()};
-  AttributePass pass_{fs_, host_};
+  std::size_t handleBudget_ = FolderChain::kDefaultHandleBudget;
   std::int32_t count_ = 0;
 };
 
@@ -286,13 +292,13 @@ void ExpectDeepTreeCleared(const FakeFileSystem& fs, int depth) {
 TEST_F(AttributePassTest, ATreeFarDeeperThanTheHandleBudgetIsAllChangedWithinIt) {
   constexpr int kDepth = 300;
   BuildDeepTree(fs_, kDepth);
-  pass_.SetHandleBudget(16);
+  handleBudget_ = 16;
 
   Scan("C:\\T");
 
   ExpectDeepTreeCleared(fs_, kDepth);
   EXPECT_EQ(count_, kDepth);
-  EXPECT_LE(fs_.MostHandlesOpen(), 16 + 2) << "the budget, the target and one being opened";
+  EXPECT_LE(fs_.MostHandlesOpen(), 16) << "the target's included";
   EXPECT_EQ(fs_.HandlesOpen(), 0);
   EXPECT_EQ(host_.fileNameLabel.size(), std::string("C:\\T\\").size() + 2 * (kDepth - 1) + 1);
 }
@@ -305,7 +311,7 @@ TEST_F(AttributePassTest, AFolderRenamedIntoAGivenUpLevelsPlaceIsNeitherWalkedNo
   fs_.AddFile("O/f", 2);
   fs_.AddFolder("O/d", 2);
   fs_.AddFile("O/d/f", 2);
-  pass_.SetHandleBudget(4);
+  handleBudget_ = 4;
   // The first time a level is opened again by name, the outside folder is renamed into its place.
   std::set<const testing::FakeNode*> opened;
   bool swapped = false;

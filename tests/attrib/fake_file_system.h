@@ -1,12 +1,15 @@
 // An in-memory file system for the pass's tests: one drive C, folders, files and links in a set
 // listing order, unreadable folders and listings that fail part way, a limit on open handles,
-// and a log of every listing and attribute call in the order the pass makes them.
+// and a log of every listing and attribute call in the order the pass makes them. A pass with
+// workers may use it from many threads at once; the tree is only changed by the test's hooks.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -27,6 +30,7 @@ struct FakeNode {
   bool otherVolume = false;  // mounted here from another volume: never entered nor changed
   int listingFailsAfter = -1;  // its listing gives this many entries, then fails (-1: never)
   std::string path;  // from the drive's root, '/'-separated, for the log
+  std::string content;  // a file's bytes
   std::vector<std::pair<fs::NativeName, std::shared_ptr<FakeNode>>> children;  // listing order
 };
 
@@ -58,8 +62,11 @@ class FakeFileSystem : public fs::DirectoryOpener {
   std::shared_ptr<FakeNode> AddFolder(const std::string& path, std::uint32_t attributes = 0) {
     return Add(path, fs::EntryKind::Folder, attributes);
   }
-  std::shared_ptr<FakeNode> AddFile(const std::string& path, std::uint32_t attributes = 0) {
-    return Add(path, fs::EntryKind::File, attributes);
+  std::shared_ptr<FakeNode> AddFile(const std::string& path, std::uint32_t attributes = 0,
+                                    std::string content = "") {
+    auto node = Add(path, fs::EntryKind::File, attributes);
+    node->content = std::move(content);
+    return node;
   }
   std::shared_ptr<FakeNode> AddLink(const std::string& path) {
     return Add(path, fs::EntryKind::Link, 0);
@@ -103,24 +110,36 @@ class FakeFileSystem : public fs::DirectoryOpener {
     onOpenFolder_ = std::move(hook);
   }
   int HandlesOpen() const { return open_; }
+  // Called with the folder before every listing, outside the fake's lock, so that a test can hold
+  // one worker's listing until another worker has got somewhere.
+  void OnList(std::function<void(const FakeNode&)> hook) { onList_ = std::move(hook); }
 
   fs::OpenedDirectory OpenDirectory(const std::string& path) override {
+    std::lock_guard lock(mutex_);
     if (path.rfind("C:\\", 0) != 0) return {nullptr, kNoSuchEntry};
     std::string rest = path.substr(3);
     std::replace(rest.begin(), rest.end(), '\\', '/');
     return OpenNode(Find(rest));
   }
+  // Later, through this fake: the test waits for it before the fake goes.
+  LaterOpening OpenLater(const std::string& path) override {
+    return [this, path] { return OpenDirectory(path); };
+  }
 
  private:
   class FakeDirectory : public fs::Directory {
    public:
+    // Counted by OpenNode.
     FakeDirectory(FakeFileSystem& owner, std::shared_ptr<FakeNode> node)
-        : owner_(owner), node_(std::move(node)) {
-      owner_.mostOpen_ = std::max(owner_.mostOpen_, ++owner_.open_);
+        : owner_(owner), node_(std::move(node)) {}
+    ~FakeDirectory() override {
+      std::lock_guard lock(owner_.mutex_);
+      --owner_.open_;
     }
-    ~FakeDirectory() override { --owner_.open_; }
 
     fs::Listing List() override {
+      if (owner_.onList_) owner_.onList_(*node_);
+      std::lock_guard lock(owner_.mutex_);
       owner_.log_.push_back("list " + node_->path);
       fs::Listing listing;
       for (const auto& [name, child] : node_->children) {
@@ -134,6 +153,7 @@ class FakeFileSystem : public fs::DirectoryOpener {
     }
     fs::OpenedDirectory OpenFolder(const fs::NativeName& name) override {
       if (owner_.onOpenFolder_) owner_.onOpenFolder_(*node_, name);
+      std::lock_guard lock(owner_.mutex_);
       std::shared_ptr<FakeNode> child = Child(*node_, name);
       if (child && child->otherVolume) return {nullptr, kOtherVolume};
       return owner_.OpenNode(child);
@@ -144,6 +164,7 @@ class FakeFileSystem : public fs::DirectoryOpener {
                                          const fs::BeforeWrite& beforeWrite) override {
       using Result = fs::AttributeChange::Result;
       fs::AttributeChange change;
+      std::unique_lock lock(owner_.mutex_);
       std::shared_ptr<FakeNode> child = Child(*node_, name);
       if (!child) {
         owner_.log_.push_back("set missing " + fs::DisplayText(name));
@@ -160,7 +181,11 @@ class FakeFileSystem : public fs::DirectoryOpener {
         change.result = Result::kAlreadyRight;
         return change;
       }
-      if (beforeWrite && !beforeWrite(change.before)) {
+      // The hook may call back into the fake (the journal does not, a test's hook may).
+      lock.unlock();
+      const bool write = !beforeWrite || beforeWrite(change.before);
+      lock.lock();
+      if (!write) {
         change.result = Result::kHeldBack;
         return change;
       }
@@ -177,17 +202,32 @@ class FakeFileSystem : public fs::DirectoryOpener {
       return fs::FolderIdentity{0, reinterpret_cast<std::uintptr_t>(node_.get())};
     }
 
+    fs::FileContent ReadFile(const fs::NativeName& name, std::size_t limit) override {
+      owner_.log_.push_back("read " + node_->path + (node_->path.empty() ? "" : "/") +
+                            fs::DisplayText(name));
+      std::shared_ptr<FakeNode> child = Child(*node_, name);
+      if (!child) return {{}, kNoSuchEntry};
+      if (child->kind == fs::EntryKind::Link) return {{}, {fs::Failure::kLink, 0}};
+      if (child->kind != fs::EntryKind::File) return {{}, {fs::Failure::kNotAFile, 0}};
+      if (!child->readable) return {{}, kLockedEntry};
+      if (child->content.size() > limit) return {{}, {fs::Failure::kTooLarge, 0}};
+      return {child->content, {}};
+    }
+
    private:
     FakeFileSystem& owner_;
     std::shared_ptr<FakeNode> node_;
   };
 
+  // Called with mutex_ held.
   fs::OpenedDirectory OpenNode(const std::shared_ptr<FakeNode>& node) {
     if (!node) return {nullptr, kNoSuchEntry};
     if (node->kind != fs::EntryKind::Folder) return {nullptr, kNotAFolder};
     if (!node->readable) return {nullptr, kLockedEntry};
     if (handleLimit_ >= 0 && open_ >= handleLimit_) return {nullptr, kOutOfHandles};
-    return {std::make_unique<FakeDirectory>(*this, node), {}};
+    auto folder = std::make_unique<FakeDirectory>(*this, node);
+    mostOpen_ = std::max(mostOpen_, ++open_);
+    return {std::move(folder), {}};
   }
 
   static std::shared_ptr<FakeNode> Child(const FakeNode& node, const fs::NativeName& name) {
@@ -212,6 +252,8 @@ class FakeFileSystem : public fs::DirectoryOpener {
   std::shared_ptr<FakeNode> root_;
   std::vector<std::string> log_;
   std::function<void(FakeNode&, const fs::NativeName&)> onOpenFolder_;
+  std::function<void(const FakeNode&)> onList_;
+  std::mutex mutex_;
   int handleLimit_ = -1;
   int open_ = 0;
   int mostOpen_ = 0;

@@ -52,7 +52,7 @@ class ListeningObserver : public PassObserver {
  private:
   static std::string Path(const EntryPlace& place) {
     std::string path;
-    for (const auto& folder : place.folders) path += fs::DisplayText(folder) + "/";
+    for (const PlaceFolder& folder : place.folders) path += fs::DisplayText(folder.name) + "/";
     return path + fs::DisplayText(place.name);
   }
 };
@@ -67,18 +67,22 @@ class PassOutcomeTest : public ::testing::Test {
     fs_.AddFile("T/locked", 0x04)->locked = true;
     fs_.AddLink("T/link");
     fs_.AddFolder("T/closed", 0x02)->readable = false;
-    pass_.SetObserver(&observer_);
+  }
+  PassOutcome Scan(const std::string& folder) {
+    PassInputs inputs = testing::InputsFrom(
+        host_, fs_.OpenDirectory(WithTrailingBackslash(folder)).folder, folder);
+    inputs.observer = &observer_;
+    return ScanFolder(std::move(inputs), host_, count_);
   }
 
   FakeFileSystem fs_;
   RecordingHost host_{fs_.Log()};
-  AttributePass pass_{fs_, host_};
   ListeningObserver observer_;
   std::int32_t count_ = 0;
 };
 
 TEST_F(PassOutcomeTest, EveryEntryIsCountedOnceUnderWhatBecameOfIt) {
-  const PassOutcome outcome = pass_.ScanFolder("C:\\T", count_);
+  const PassOutcome outcome = Scan("C:\\T");
 
   EXPECT_TRUE(outcome.targetOpened);
   EXPECT_FALSE(outcome.stopped);
@@ -95,7 +99,7 @@ TEST_F(PassOutcomeTest, EveryEntryIsCountedOnceUnderWhatBecameOfIt) {
 }
 
 TEST_F(PassOutcomeTest, TheObserverIsAskedBeforeEachWriteAndHearsEveryEntryAfterIt) {
-  pass_.ScanFolder("C:\\T", count_);
+  Scan("C:\\T");
 
   const std::vector<std::string> expected = {
       "before sub/hidden 2->0", "done sub/hidden 0", "before sub/ 2->0", "done sub 0",
@@ -107,7 +111,7 @@ TEST_F(PassOutcomeTest, TheObserverIsAskedBeforeEachWriteAndHearsEveryEntryAfter
 TEST_F(PassOutcomeTest, AWriteHeldBackChangesNothingAndCountsAsAChange) {
   observer_.holdBack = true;
 
-  const PassOutcome outcome = pass_.ScanFolder("C:\\T", count_);
+  const PassOutcome outcome = Scan("C:\\T");
 
   EXPECT_EQ(fs_.Attributes("T/sub/hidden"), 0x02u);
   EXPECT_EQ(fs_.Attributes("T/sub"), 0x02u);
@@ -119,7 +123,7 @@ TEST_F(PassOutcomeTest, AFolderOfAnotherVolumeIsLeftAloneAndNotAFailedListing) {
   fs_.AddFolder("T/mounted", 0x02)->otherVolume = true;
   fs_.AddFile("T/mounted/inside", 0x02);
 
-  const PassOutcome outcome = pass_.ScanFolder("C:\\T", count_);
+  const PassOutcome outcome = Scan("C:\\T");
 
   EXPECT_EQ(outcome.folders.leftAlone, 1u);
   EXPECT_EQ(outcome.failedListings, 1u) << "only what closed holds";
@@ -134,7 +138,7 @@ TEST_F(PassOutcomeTest, AListingThatFailsPartWayIsNamedAndWhatItReadIsStillChang
   fs_.AddFile("T/sub/third", 0x02);
   fs_.Find("T/sub")->listingFailsAfter = 1;
 
-  const PassOutcome outcome = pass_.ScanFolder("C:\\T", count_);
+  const PassOutcome outcome = Scan("C:\\T");
 
   EXPECT_EQ(outcome.failedListings, 2u);  // sub, part way, and closed
   EXPECT_FALSE(outcome.AllRight());
@@ -152,7 +156,7 @@ TEST_F(PassOutcomeTest, TheTargetsOwnListingFailingAtOnceOrPartWayIsAFailedListi
     fs_.Find("T")->listingFailsAfter = after;
     observer_.unlisted.clear();
 
-    const PassOutcome outcome = pass_.ScanFolder("C:\\T", count_);
+    const PassOutcome outcome = Scan("C:\\T");
 
     EXPECT_TRUE(outcome.targetOpened);
     EXPECT_FALSE(outcome.AllRight());
@@ -164,7 +168,7 @@ TEST_F(PassOutcomeTest, TheTargetsOwnListingFailingAtOnceOrPartWayIsAFailedListi
 }
 
 TEST_F(PassOutcomeTest, AMissingTargetOpensNothing) {
-  const PassOutcome outcome = pass_.ScanFolder("C:\\missing", count_);
+  const PassOutcome outcome = Scan("C:\\missing");
   EXPECT_FALSE(outcome.targetOpened);
   EXPECT_FALSE(outcome.AllRight());
   EXPECT_EQ(outcome.files.Total() + outcome.folders.Total(), 0u);
@@ -180,10 +184,19 @@ struct TestRecord {
   std::uint32_t mask = 0;
 };
 
+// The folders of a place from their names and numbers.
+std::vector<PlaceFolder> Folders(const std::vector<fs::NativeName>& names,
+                                 const std::vector<std::uint64_t>& ids) {
+  std::vector<PlaceFolder> folders;
+  for (std::size_t i = 0; i < names.size(); ++i) folders.push_back({names[i], ids.at(i)});
+  return folders;
+}
+
 std::string Encoded(RecordEncoder& encoder, const TestRecord& record) {
   std::string out;
-  EXPECT_TRUE(encoder.EncodeInto(out, {record.folders, record.name, record.ids}, record.isFolder,
-                                 record.before, record.mask));
+  const std::vector<PlaceFolder> folders = Folders(record.folders, record.ids);
+  EXPECT_TRUE(encoder.EncodeInto(out, {folders, record.name}, record.isFolder, record.before,
+                                 record.mask));
   return out;
 }
 
@@ -235,10 +248,10 @@ TEST(JournalFormat, ARecordNamesAtMost65535Folders) {
   for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = i + 1;
   const fs::NativeName name = Native("f");
   std::string out;
-  EXPECT_TRUE(encoder.EncodeInto(out, {folders, name, ids}, false, {2, 0}, 0));
+  EXPECT_TRUE(encoder.EncodeInto(out, {Folders(folders, ids), name}, false, {2, 0}, 0));
   folders.push_back(Native("d"));
   ids.push_back(ids.size() + 1);
-  EXPECT_FALSE(encoder.EncodeInto(out, {folders, name, ids}, false, {2, 0}, 0));
+  EXPECT_FALSE(encoder.EncodeInto(out, {Folders(folders, ids), name}, false, {2, 0}, 0));
 }
 
 TEST(JournalFormat, AJournalCutAnywhereKeepsEveryRecordBeforeTheCut) {
@@ -285,10 +298,9 @@ class JournalStoreTest : public ::testing::Test {
   // One pass's journal with `records` records.
   void Write(const JournalStore& store, int records) {
     auto writer = store.BeginOnDriveForm("C:\\");
-    std::vector<fs::NativeName> none;
-    std::vector<std::uint64_t> noIds;
+    std::vector<PlaceFolder> none;
     const fs::NativeName name = Native("entry");
-    for (int i = 0; i < records; ++i) writer->BeforeWrite({none, name, noIds}, false, {2, 0}, 0);
+    for (int i = 0; i < records; ++i) writer->BeforeWrite({none, name}, false, {2, 0}, 0);
     writer->Finish();
   }
   std::filesystem::path folder_;
@@ -315,12 +327,11 @@ TEST_F(JournalStoreTest, TheNewestTwentyAreKeptNewestFirst) {
 TEST_F(JournalStoreTest, AJournalStopsAtTheCapAndSaysItIsIncomplete) {
   JournalStore store(folder_, 4096);
   auto writer = store.BeginOnDriveForm("C:\\");
-  std::vector<fs::NativeName> none;
-  std::vector<std::uint64_t> noIds;
+  std::vector<PlaceFolder> none;
   const fs::NativeName name = Native("entry");
   for (int i = 0; i < 1000; ++i) {
     // Writes go on whatever becomes of the journal.
-    EXPECT_TRUE(writer->BeforeWrite({none, name, noIds}, false, {2, 0}, 0));
+    EXPECT_TRUE(writer->BeforeWrite({none, name}, false, {2, 0}, 0));
   }
   writer->Finish();
 
@@ -334,10 +345,9 @@ TEST_F(JournalStoreTest, AJournalStopsAtTheCapAndSaysItIsIncomplete) {
 TEST_F(JournalStoreTest, EachRecordIsInTheFileAsItIsWrittenAndNoUndoStartsBeforeTheEnd) {
   JournalStore store(folder_);
   auto writer = store.BeginOnDriveForm("C:\\");
-  std::vector<fs::NativeName> none;
-  std::vector<std::uint64_t> noIds;
+  std::vector<PlaceFolder> none;
   for (int i = 0; i < 3000; ++i) {
-    writer->BeforeWrite({none, Native("entry" + std::to_string(i)), noIds}, false, {2, 0}, 0);
+    writer->BeforeWrite({none, Native("entry" + std::to_string(i))}, false, {2, 0}, 0);
   }
   // What another process would read now, the pass still running.
   const fs::OwnFileRead during = ReadJournalFile(*writer->Path());
@@ -376,10 +386,9 @@ TEST_F(JournalStoreTest, AJournalThatCannotBeMadeLetsThePassGoOn) {
   std::ofstream(folder_ / "file") << "x";
   JournalStore store(folder_ / "file" / "journal");  // below a file: never a folder
   auto writer = store.BeginOnDriveForm("C:\\");
-  std::vector<fs::NativeName> none;
-  std::vector<std::uint64_t> noIds;
+  std::vector<PlaceFolder> none;
   const fs::NativeName name = Native("entry");
-  EXPECT_TRUE(writer->BeforeWrite({none, name, noIds}, false, {2, 0}, 0));
+  EXPECT_TRUE(writer->BeforeWrite({none, name}, false, {2, 0}, 0));
   writer->Finish();
   EXPECT_FALSE(writer->Complete());
   EXPECT_EQ(writer->Records(), 0u);
@@ -388,9 +397,8 @@ TEST_F(JournalStoreTest, AJournalThatCannotBeMadeLetsThePassGoOn) {
 TEST_F(JournalStoreTest, AJournalAPassStillWritesOutlivesTwentyPassesThatPrune) {
   JournalStore store(folder_);
   auto held = store.BeginOnDriveForm("C:\\");
-  std::vector<fs::NativeName> none;
-  std::vector<std::uint64_t> noIds;
-  held->BeforeWrite({none, Native("entry"), noIds}, false, {2, 0}, 0);
+  std::vector<PlaceFolder> none;
+  held->BeforeWrite({none, Native("entry")}, false, {2, 0}, 0);
   ASSERT_TRUE(held->Path());
   for (int pass = 1; pass <= 20; ++pass) Write(store, 1);
   PassOutcome outcome;

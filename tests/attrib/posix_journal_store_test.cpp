@@ -21,9 +21,8 @@ using fs::testing::ScratchFolder;
 // One pass's journal with one record; the writer, to ask what became of it.
 std::unique_ptr<JournalWriter> Write(const JournalStore& store) {
   auto writer = store.BeginOnNative("/T");
-  const std::vector<fs::NativeName> none;
-  const std::vector<std::uint64_t> noIds;
-  writer->BeforeWrite({none, "entry", noIds}, false, {2, 0644}, 0);
+  const std::vector<PlaceFolder> none;
+  writer->BeforeWrite({none, "entry"}, false, {2, 0644}, 0);
   return writer;
 }
 

@@ -116,17 +116,22 @@ class PosixPassTest : public ::testing::Test {
       ASSERT_EQ(DosBits(path), bits) << path;
     }
   }
-  PassOutcome ScanTarget() {
-    return pass_.ScanOpenFolder(fs::OpenNativeDirectory(target_).folder, "X:\\T", count_);
+  PassOutcome ScanTarget(PassObserver* observer = nullptr) {
+    return ScanNative(target_, observer);
+  }
+  PassOutcome ScanNative(const std::string& folder, PassObserver* observer = nullptr) {
+    PassInputs inputs =
+        testing::InputsFrom(host_, fs::OpenNativeDirectory(folder).folder, "X:\\T");
+    inputs.observer = observer;
+    inputs.handleBudget = handleBudget_;
+    return ScanFolder(std::move(inputs), host_, count_);
   }
   // A pass giving Archive alone to the target, journaled; its journal's file.
   std::filesystem::path JournaledArchivePass() {
     host_.ticked = {true, false, false, false};
     const JournalStore store(scratch_ / "journal");
     auto writer = store.BeginOnNative(target_);
-    pass_.SetObserver(writer.get());
-    ScanTarget();
-    pass_.SetObserver(nullptr);
+    ScanTarget(writer.get());
     writer->Finish();
     return writer->Path().value_or(std::filesystem::path());
   }
@@ -137,7 +142,7 @@ class PosixPassTest : public ::testing::Test {
   std::vector<std::string> log_;
   RecordingHost host_{log_};
   std::unique_ptr<fs::FileSystem> fileSystem_ = fs::CreateFileSystem();
-  AttributePass pass_{*fileSystem_, host_};
+  std::size_t handleBudget_ = FolderChain::kDefaultHandleBudget;
   std::int32_t count_ = 0;
 };
 
@@ -158,7 +163,10 @@ TEST_F(PosixPassTest, EveryEntryBeneathADriveFormTargetGetsTheMask) {
   Mark({target_}, 0x02);
   host_.ticked = {true, true, false, false};
 
-  AttributePass(fileSystem, host_).ScanFolder(driveForm, count_);
+  ScanFolder(testing::InputsFrom(
+                 host_, fileSystem.OpenDirectory(WithTrailingBackslash(driveForm)).folder,
+                 driveForm),
+             host_, count_);
 
   for (const std::string& path : all) EXPECT_EQ(DosBits(path), 0x21u) << path;
   EXPECT_EQ(DosBits(target_), 0x02u) << "the target itself is left alone";
@@ -213,7 +221,7 @@ TEST_F(PosixPassTest, AFolderReopenedAfterItsHandleWasGivenUpIsNotFollowedOutsid
     if (path.back() == '/') path.pop_back();
   }
   Mark(mirror, 0x06);
-  pass_.SetHandleBudget(2);  // a, b, c and d cannot all stay open
+  handleBudget_ = 3;  // the target and two: a, b, c and d cannot all stay open
   host_.onEvents = [this] {
     if (host_.fileNameLabel != "X:\\T\\a\\b\\c\\d\\e\\deep") return;
     host_.onEvents = nullptr;
@@ -240,7 +248,7 @@ TEST_F(PosixPassTest, AFolderRenamedIntoAGivenUpLevelsPlaceIsNotWalked) {
   Mark({outside_ + "/b", outside_ + "/b/c", outside_ + "/b/c/d", outside_ + "/b/c/d/e",
         outside_ + "/b/c/d/e/deep"},
        0x06);
-  pass_.SetHandleBudget(2);  // a, b, c and d cannot all stay open
+  handleBudget_ = 3;  // the target and two: a, b, c and d cannot all stay open
   host_.onEvents = [this] {
     if (host_.fileNameLabel != "X:\\T\\a\\b\\c\\d\\e\\deep") return;
     host_.onEvents = nullptr;
@@ -317,8 +325,7 @@ TEST_F(PosixPassTest, APassThatEndsAtOnceLeavesAJournalThatIsUndoneWhole) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     auto writer = store.BeginOnNative(target_);
-    pass_.SetObserver(writer.get());
-    ScanTarget();
+    ScanTarget(writer.get());
     _exit(writer->Records() == 4 ? 0 : 1);
   }
   int status = 0;
@@ -358,8 +365,7 @@ TEST_F(PosixPassTest, AStoppedUndoLeavesItsJournalToBeUndoneAgainForTheRest) {
   host_.ticked = {true, false, false, false};
   const JournalStore store(scratch_ / "journal");
   auto writer = store.BeginOnNative(target_);
-  pass_.SetObserver(writer.get());
-  ScanTarget();
+  ScanTarget(writer.get());
   writer->Finish();
 
   StoppingUndo stopAfterTwo(2);
@@ -443,9 +449,8 @@ void WriteJournalOf(const JournalStore& store, fs::Directory& target, const std:
                     std::optional<std::filesystem::path>& written) {
   auto writer = store.BeginOnNative(targetPath);
   writer->TargetOpened(target);
-  const std::vector<fs::NativeName> none;
-  const std::vector<std::uint64_t> noIds;
-  writer->BeforeWrite({none, name, noIds}, false, before, mask);
+  const std::vector<PlaceFolder> none;
+  writer->BeforeWrite({none, name}, false, before, mask);
   writer->Finish();
   written = writer->Path();
 }
@@ -562,7 +567,7 @@ TEST_F(PosixPassTest, TenThousandLevelsWithFewDescriptorsAreAllChanged) {
   EXPECT_TRUE(InUnprivilegedChild([&] {
     const rlimit few{64, 64};
     if (setrlimit(RLIMIT_NOFILE, &few) != 0) return false;
-    pass_.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "X:\\T", count_);
+    ScanNative(root);
     return count_ == kDepth;
   }));
 
@@ -579,8 +584,7 @@ TEST_F(PosixPassTest, TenThousandLevelsAreJournaledAndUndoneWhole) {
   host_.ticked = {false, false, true, false};
   const JournalStore store(scratch_ / "journal");
   auto writer = store.BeginOnNative(root);
-  pass_.SetObserver(writer.get());
-  pass_.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "X:\\T", count_);
+  ScanNative(root, writer.get());
   writer->Finish();
   ASSERT_TRUE(writer->Complete());
   ASSERT_TRUE(writer->Path());
@@ -613,7 +617,6 @@ void ExpectPassesOn(const std::string& mountPoint) {
   std::vector<std::string> log;
   RecordingHost host(log);
   std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
-  AttributePass pass(*fileSystem, host);
   const ScratchFolder journals;
   const JournalStore store(journals / "journal");
   std::optional<std::filesystem::path> journal;
@@ -621,10 +624,10 @@ void ExpectPassesOn(const std::string& mountPoint) {
   for (const std::uint32_t mask : {0x26u, 0x00u}) {
     for (const Attribute box : kAttributes) host.ticked[BoxIndex(box)] = (mask & BitOf(box)) != 0;
     std::unique_ptr<JournalWriter> writer = mask == 0 ? store.BeginOnNative(root) : nullptr;
-    pass.SetObserver(writer.get());
+    PassInputs inputs = testing::InputsFrom(host, fs::OpenNativeDirectory(root).folder, "X:\\pass");
+    inputs.observer = writer.get();
     std::int32_t count = 0;
-    pass.ScanOpenFolder(fs::OpenNativeDirectory(root).folder, "X:\\pass", count);
-    pass.SetObserver(nullptr);
+    ScanFolder(std::move(inputs), host, count);
     if (writer) {
       writer->Finish();
       journal = writer->Path();
@@ -668,11 +671,10 @@ TEST(KernelAttributes, WhatLinksOnAnSmbServerLeadOutToIsLeftAsItWas) {
   ASSERT_EQ(symlink((outside / "folder").c_str(), (onServer + "/folder").c_str()), 0);
   std::vector<std::string> log;
   RecordingHost host(log);
-  std::unique_ptr<fs::FileSystem> fileSystem = fs::CreateFileSystem();
-  AttributePass pass(*fileSystem, host);
   std::int32_t count = 0;
 
-  pass.ScanOpenFolder(fs::OpenNativeDirectory(target.path()).folder, "X:\\T", count);
+  ScanFolder(testing::InputsFrom(host, fs::OpenNativeDirectory(target.path()).folder, "X:\\T"),
+             host, count);
 
   EXPECT_EQ(DosBits(target / "report.doc"), 0u);
   EXPECT_EQ(DosBits(target / "sub"), 0u);

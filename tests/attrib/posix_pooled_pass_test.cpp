@@ -23,6 +23,7 @@
 #include "platform/fs/posix_directory.h"
 #include "platform/fs/posix_fs_test_support.h"
 #include "platform/fs/posix_slowfs_mount.h"
+#include "journal_paths.h"
 #include "recording_host.h"
 #include "silent_undo.h"
 
@@ -84,25 +85,6 @@ std::uint32_t DosBitsOf(const std::string& root, const std::string& path) {
   return bits.value_or(0xFFFFFFFF) & kDos;
 }
 
-// Every record's entry as a path below the target, in the order written.
-std::vector<std::string> JournalPaths(const JournalContents& journal) {
-  std::vector<std::string> folderPaths;
-  for (const JournalFolder& folder : journal.folders) {
-    if (folderPaths.empty()) {
-      folderPaths.push_back("");
-      continue;
-    }
-    const std::string& parent = folderPaths.at(folder.parent);
-    folderPaths.push_back(parent.empty() ? folder.name : parent + "/" + folder.name);
-  }
-  std::vector<std::string> paths;
-  for (const JournalRecord& record : journal.records) {
-    const std::string& folder = folderPaths.at(record.folder);
-    paths.push_back(folder.empty() ? record.name : folder + "/" + record.name);
-  }
-  return paths;
-}
-
 // What a pass told its observer, from whichever worker.
 class CountingObserver : public PassObserver {
  public:
@@ -113,7 +95,7 @@ class CountingObserver : public PassObserver {
                  std::uint32_t) override {
     std::lock_guard lock(mutex_);
     std::string path;
-    for (const fs::NativeName& folder : place.folders) path += folder + "/";
+    for (const PlaceFolder& folder : place.folders) path += folder.name + "/";
     if (change.result == fs::AttributeChange::Result::kChanged) changed.insert(path + place.name);
   }
   void ListingFailed(const EntryPlace&, const fs::Error&) override {}
@@ -142,6 +124,14 @@ class PooledPassTest : public ::testing::Test {
     }
     return skip_.empty() && mount_->Mounted();
   }
+  // Sixteen workers on the mount, as a share gets them.
+  PassOutcome ScanWithWorkers(PassObserver* observer) {
+    PassInputs inputs = testing::InputsFrom(
+        host_, fs::OpenNativeDirectory(mount_->MountPoint()).folder, "X:\\S");
+    inputs.observer = observer;
+    inputs.workers = 16;
+    return ScanFolder(std::move(inputs), host_, count_);
+  }
 
   ScratchFolder scratch_;
   std::string source_;
@@ -162,11 +152,7 @@ TEST_F(PooledPassTest, EveryEntryJournaledBottomUpAndUndone) {
   host_.ticked = {true, false, false, false};
   const JournalStore store(scratch_ / "journal");
   auto writer = store.BeginOnNative(mount_->MountPoint());
-  AttributePass pass(*fileSystem_, host_);
-  pass.SetWorkers(16);
-  pass.SetObserver(writer.get());
-  const PassOutcome outcome =
-      pass.ScanOpenFolder(fs::OpenNativeDirectory(mount_->MountPoint()).folder, "X:\\S", count_);
+  const PassOutcome outcome = ScanWithWorkers(writer.get());
   writer->Finish();
 
   const std::uint64_t files = kFanOut * kFanOut * kFilesPerFolder + 1;
@@ -184,28 +170,17 @@ TEST_F(PooledPassTest, EveryEntryJournaledBottomUpAndUndone) {
     EXPECT_EQ(DosBitsOf(source_, entry.first), 0x20u) << entry.first;
   }
 
-  std::ifstream file(*writer->Path(), std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  const JournalReadResult read = DecodeJournal(bytes.str());
-  ASSERT_TRUE(read.contents);
-  const std::vector<std::string> paths = JournalPaths(*read.contents);
+  const std::optional<JournalContents> journal = testing::ReadJournal(*writer->Path());
+  ASSERT_TRUE(journal);
+  const std::vector<std::string> paths = testing::JournalPaths(*journal);
   ASSERT_EQ(paths.size(), files + folders);
-  std::map<std::string, std::size_t> position;
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    EXPECT_TRUE(position.emplace(paths[i], i).second) << "twice: " << paths[i];
-    const JournalRecord& record = read.contents->records[i];
+    const JournalRecord& record = journal->records[i];
     EXPECT_EQ(record.before.bits & kDos, kBefore) << paths[i];
     EXPECT_EQ(record.mask, 0x20u) << paths[i];
     EXPECT_EQ(record.isFolder, tree_.at(paths[i])) << paths[i];
   }
-  // Bottom-up: each record comes after those of everything inside its folders.
-  for (const auto& [path, at] : position) {
-    const std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos) {
-      EXPECT_LT(at, position.at(path.substr(0, slash))) << path;
-    }
-  }
+  testing::ExpectBottomUp(paths);
 
   SilentUndo silent;
   const UndoOutcome undo = UndoJournal(*writer->Path(), *fileSystem_, silent);
@@ -226,11 +201,7 @@ TEST_F(PooledPassTest, StopEndsEveryWorkerAndWhatChangedIsWhatIsTold) {
     if (count_ >= 200) host_.stopRequested = true;
   };
   CountingObserver observer;
-  AttributePass pass(*fileSystem_, host_);
-  pass.SetWorkers(16);
-  pass.SetObserver(&observer);
-  const PassOutcome outcome =
-      pass.ScanOpenFolder(fs::OpenNativeDirectory(mount_->MountPoint()).folder, "X:\\S", count_);
+  const PassOutcome outcome = ScanWithWorkers(&observer);
 
   EXPECT_TRUE(outcome.stopped);
   std::set<std::string> changedOnDisk;

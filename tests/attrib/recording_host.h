@@ -4,10 +4,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "attrib/attribute_mask.h"
+#include "attrib/attribute_pass.h"
 #include "attrib/pass_host.h"
 #include "common/run_time_error.h"
 
@@ -89,5 +92,15 @@ class RecordingHost : public ScanHost {
 
   std::vector<std::string>& log_;
 };
+
+// The inputs of a pass on `folder` as Scan makes them: the mask read once from the boxes.
+inline PassInputs InputsFrom(ScanHost& host, std::unique_ptr<fs::Directory> folder,
+                             std::string label) {
+  PassInputs inputs;
+  inputs.folder = std::move(folder);
+  inputs.label = std::move(label);
+  inputs.mask = BuildAttributeMask(host);
+  return inputs;
+}
 
 }  // namespace lumaveil::attrib::testing

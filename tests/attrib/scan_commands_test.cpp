@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "attrib/outcome_text.h"
 #include "fake_file_system.h"
+#include "fake_shortcut_reader.h"
 #include "recording_host.h"
 
 namespace lumaveil::attrib {
@@ -34,14 +37,35 @@ Lines Join(std::initializer_list<Lines> parts) {
 
 class ScanCommandsTest : public ::testing::Test {
  protected:
+  // The order of the window's calls and the file system's is one walk's. The drive's root is
+  // looked at on a thread of its own, so it is a file system of its own here; each Scan waits
+  // for that look to be over, so that no two overlap.
+  ScanCommandsTest() {
+    commands_.SetWorkers(1);
+    commands_.SetDriveRoots(drive_);
+    commands_.SetAutorunOver([this] {
+      std::lock_guard lock(mutex_);
+      looked_ = true;
+      lookOver_.notify_all();
+    });
+  }
+
   void ScanPath(const std::string& path) {
+    looked_ = false;
     host_.pathBox = path;
     commands_.Command1_Click(kScan);
+    if (!commands_.LastAutorun()) return;
+    std::unique_lock lock(mutex_);
+    lookOver_.wait(lock, [this] { return looked_; });
   }
 
   FakeFileSystem fs_;
+  FakeFileSystem drive_;
   RecordingHost host_{fs_.Log()};
-  ScanCommands commands_{fs_, host_, std::nullopt};
+  ScanCommands commands_{fs_, host_, std::nullopt, std::make_unique<testing::FakeShortcutReader>()};
+  std::mutex mutex_;
+  std::condition_variable lookOver_;
+  bool looked_ = false;
 };
 
 TEST_F(ScanCommandsTest, APathWithoutAColonSecondIsRefusedWithTheMessageOnly) {
@@ -159,6 +183,37 @@ TEST_F(ScanCommandsTest, ThePassKeepsToTheTargetItStartedWith) {
   EXPECT_EQ(fs_.Attributes("T/b"), 0u);
   EXPECT_EQ(fs_.Attributes("Other/c"), 2u);
   EXPECT_EQ(commands_.TargetPath, "C:\\Other") << "what the next pass will use";
+}
+
+// Every pass of the window is checked for decoys beside the target, and its drive's root is
+// looked at for an autorun.inf; the next pass's findings replace them.
+TEST_F(ScanCommandsTest, EveryPassNamesItsDecoysForTheWindow) {
+  fs_.AddFolder("stick");
+  fs_.AddFolder("stick/Photos", fs::attr::kHidden);
+  fs_.AddFile("stick/Photos.lnk", 0, "lnk:C:\\Windows\\cmd.exe|/c start x.vbs");
+  drive_.AddFile("autorun.inf", 0, "[autorun]\nopen=x.exe\n");
+  fs_.AddFolder("clean");
+
+  ScanPath("C:\\stick");
+  ASSERT_TRUE(commands_.LastPass());
+  const std::vector<DecoyFinding>& decoys = commands_.LastPass()->decoys;
+  ASSERT_EQ(decoys.size(), 1u);
+  EXPECT_EQ(decoys[0].name, testing::Native("Photos.lnk"));
+  EXPECT_TRUE(decoys[0].Has(DecoyReason::kNamedLikeHidden));
+  EXPECT_EQ(decoys[0].arguments, "/c start x.vbs");
+  EXPECT_EQ(fs_.Attributes("stick/Photos"), 0u);
+  ASSERT_TRUE(commands_.LastAutorun() && commands_.LastAutorun()->Finding());
+  EXPECT_EQ(commands_.LastAutorun()->Finding()->target, "x.exe");
+
+  drive_.Remove("autorun.inf");
+  ScanPath("C:\\clean");
+  ASSERT_TRUE(commands_.LastPass());
+  EXPECT_TRUE(commands_.LastPass()->decoys.empty());
+  EXPECT_FALSE(commands_.LastAutorun()->Finding());
+
+  // A target that cannot be opened is no pass: nothing to look at.
+  ScanPath("Q:\\Nothing");
+  EXPECT_FALSE(commands_.LastAutorun());
 }
 
 // Hears the entries of a pass, as the window's failure list does.

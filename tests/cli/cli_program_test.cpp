@@ -11,6 +11,7 @@
 #include "cli/cli_run.h"
 #include "platform/fs/attributes_of.h"
 #include "platform/fs/native_folder.h"
+#include "platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::cli::testing {
 namespace {
@@ -190,6 +191,63 @@ TEST_F(CliProgramTest, AJournalCutShortIsUndoneUpToItsLastCompleteRecord) {
     restored += Bits(target_ / name) == kHS;
   }
   EXPECT_EQ(restored, 3);
+}
+
+// A stick as a virus leaves it, with shortcuts the shell itself wrote: a decoy beside the folder
+// it hid, a damaged shortcut, and a user's shortcut to a document, which is no decoy.
+class CliDecoyTest : public CliProgramTest {
+ protected:
+  void SetUp() override {
+    CliProgramTest::SetUp();
+    stick_ = scratch_.Root() / "stick";
+    std::filesystem::create_directories(stick_ / "Photos");
+    std::ofstream(stick_ / "Photos" / "cat.jpg") << "x";
+    std::ofstream(stick_ / "notes.txt") << "x";
+    for (const auto& [fixture, name] : {std::pair{"cmd_start_vbs.lnk", "Photos.lnk"},
+                                        std::pair{"damaged.lnk", "old.lnk"},
+                                        std::pair{"document.lnk", "notes.lnk"}}) {
+      std::ofstream(stick_ / name, std::ios::binary) << shortcut::testing::ShortcutFixture(fixture);
+    }
+    Give(stick_ / "Photos", attr::kHidden | attr::kSystem);
+  }
+  std::string Line(const char* name, const char* reason) const {
+    return (stick_ / name).string() + ": " + reason + "\n";
+  }
+
+  path stick_;
+};
+
+TEST_F(CliDecoyTest, APassNamesTheDecoysAfterItsSummaryWithItsExitStatusUnchanged) {
+  const CliRun run = scratch_.Cli("--archive " + Scratch::Quote(stick_));
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Bits(stick_ / "Photos"), 0u);
+  const std::size_t section = run.out.find("\nlooks like the virus left these:\n");
+  ASSERT_NE(section, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(section + 1),
+            "looks like the virus left these:\n" +
+                Line("Photos.lnk", "starts cmd.exe; named like a hidden file or folder beside it") +
+                Line("old.lnk", "a shortcut that cannot be read, so it may start anything"));
+  EXPECT_EQ(run.out.find("notes.lnk"), std::string::npos);
+}
+
+TEST_F(CliDecoyTest, TheCheckAloneNamesThemAndChangesNothing) {
+  const CliRun run = scratch_.Cli("--check-decoys " + Scratch::Quote(stick_));
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Bits(stick_ / "Photos"), attr::kHidden | attr::kSystem);
+  EXPECT_EQ(run.out,
+            "looks like the virus left these:\n" +
+                Line("Photos.lnk", "starts cmd.exe; named like a hidden file or folder beside it") +
+                Line("old.lnk", "a shortcut that cannot be read, so it may start anything"));
+  EXPECT_TRUE(Journals().empty());
+
+  const CliRun clean = scratch_.Cli("--check-decoys " + Scratch::Quote(target_));
+  EXPECT_EQ(clean.status, 0) << clean.err;
+  EXPECT_EQ(clean.out, "nothing looks like the virus left it\n");
+  EXPECT_EQ(scratch_.Cli("--check-decoys -H " + Scratch::Quote(target_)).status, 2);
+  EXPECT_EQ(scratch_.Cli("--check-decoys --force " + Scratch::Quote(target_)).status, 2);
+  EXPECT_EQ(scratch_.Cli("--check-decoys " + Scratch::Quote(scratch_.Root() / "missing")).status, 2);
 }
 
 }  // namespace

@@ -58,10 +58,14 @@ class Scratch {
   }
 
   // `arguments` as a shell would take them; paths are quoted with Quote(). Off Windows,
-  // `launcher` goes before the program (a time or memory limit).
-  CliRun Cli(const std::string& arguments, const std::string& launcher = "") const {
-    const auto out = root_ / "out.txt";
-    const auto err = root_ / "err.txt";
+  // `launcher` goes before the program: a command that runs the rest of the line (a time or
+  // memory limit, a mount namespace of its own).
+  CliRun Cli(const std::string& arguments, [[maybe_unused]] const std::string& launcher = "") const {
+    // Files of their own for every run: under Wine the first program to use COM starts Wine's
+    // own services, which keep the redirected files of that run open.
+    const std::string number = std::to_string(++runs_);
+    const auto out = root_ / ("out-" + number + ".txt");
+    const auto err = root_ / ("err-" + number + ".txt");
     CliRun run;
 #ifdef _WIN32
     wchar_t self[MAX_PATH];
@@ -94,6 +98,7 @@ class Scratch {
 
  private:
   std::filesystem::path root_;
+  mutable int runs_ = 0;
 };
 
 }  // namespace lumaveil::cli::testing

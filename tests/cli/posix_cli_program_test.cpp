@@ -14,6 +14,7 @@
 #include "platform/fs/native_folder.h"
 #include "platform/fs/posix_fs_test_support.h"
 #include "platform/fs/posix_slowfs_mount.h"
+#include "platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::cli::testing {
 namespace {
@@ -106,6 +107,35 @@ TEST_F(PosixCliProgramTest, OddNamesAreEscapedOnOneLineAndStillUndone) {
   for (const char* name : {"new\nline", "not\xffutf8", "bell\a"}) {
     EXPECT_EQ(fs::testing::AttributesOf(*folder, name).value_or(0) & fs::attr::kSystem, 0u) << name;
   }
+}
+
+// A stick is its volume's root: there the check finds the program a shortcut starts and the
+// drive's autorun.inf. The stick is made a mount point of its own by binding it onto itself in a
+// private mount namespace, for the program's run alone.
+TEST_F(PosixCliProgramTest, OnAStickOfItsOwnNamesTheProgramOnTheDriveAndTheAutorun) {
+  const std::string bind = "unshare -rm sh -c 'mount --bind \"$1\" \"$1\" && shift && exec \"$@\"' sh " +
+                           Scratch::Quote(target_) + " ";
+  if (std::system((bind + "true 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no private mount namespace here (unshare -rm), so no folder can be made a "
+                    "volume's root";
+  }
+  std::filesystem::create_directories(target_ + "/RECYCLER");
+  std::filesystem::create_directories(target_ + "/Docs");
+  MakeFile("RECYCLER/helper.exe", 0644);
+  MakeFile("Docs/report.txt", 0644);
+  std::ofstream(target_ + "/Report.lnk") << shortcut::testing::ShortcutFixture("hidden_exe.lnk");
+  std::ofstream(target_ + "/report.lnk") << shortcut::testing::ShortcutFixture("document.lnk");
+  std::ofstream(target_ + "/AutoRun.inf") << "[AutoRun]\r\nshell\\open\\command=RECYCLER\\helper.exe\r\n";
+
+  const CliRun run = scratch_.Cli("--check-decoys " + Scratch::Quote(target_ + "/Docs/..") + " " +
+                                      Scratch::Quote(target_ + "/Docs"),
+                                  bind);
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  // The autorun.inf is named once for the two folders of its drive.
+  EXPECT_EQ(run.out, "looks like the virus left these:\n" + target_ +
+                         "/Docs/../Report.lnk: starts a program on this drive\n" + target_ +
+                         "/AutoRun.inf: starts a program whenever the drive is opened\n");
 }
 
 TEST_F(PosixCliProgramTest, WhatIsNotAJournalIsRefusedWithoutHangingOrCrashing) {

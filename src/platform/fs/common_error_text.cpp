@@ -16,6 +16,8 @@ const char* FailureText(Failure reason) {
     case Failure::kOutOfHandles: return "too many open files";
     case Failure::kBadName: return "not the name of an entry of its folder";
     case Failure::kReplaced: return "the name now leads to another entry";
+    case Failure::kNotAFile: return "not a regular file";
+    case Failure::kTooLarge: return "larger than such a file can be";
     case Failure::kOther: break;
   }
   return "unknown error";

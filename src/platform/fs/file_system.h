@@ -11,6 +11,7 @@
 //    path length is no limit. These calls fail one way: what they return carries an Error.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,6 +94,8 @@ enum class Failure {
   kOutOfHandles,  // the process holds too many open handles
   kBadName,       // not a plain name of one entry ("", ".", "..", a separator)
   kReplaced,      // the name now leads to another entry than the one that was read
+  kNotAFile,      // a file was asked for, and the name is a folder, a device or a FIFO
+  kTooLarge,      // a file larger than the caller would read
   kOther,
 };
 
@@ -162,6 +165,12 @@ struct Listing {
   Error error;
 };
 
+// A regular file's whole content, or why it could not be read.
+struct FileContent {
+  std::string bytes;  // empty when `error` failed
+  Error error;
+};
+
 class Directory;
 
 // A folder opened, or why it could not be.
@@ -186,6 +195,11 @@ class Directory {
                                            const BeforeWrite& beforeWrite) = 0;
   // Which folder this handle holds; nullopt when that cannot be asked.
   virtual std::optional<FolderIdentity> Identity() = 0;
+  // The whole content of the regular file `name`, when it holds at most `limit` bytes; it fails
+  // when the name is missing, a link (never followed), not a regular file, unreadable or larger.
+  // Nothing about the file is changed, nor the handle: another thread may use the folder
+  // meanwhile.
+  virtual FileContent ReadFile(const NativeName& name, std::size_t limit) = 0;
   // Whether each request to the folder's storage costs a round trip (a network share, a FUSE
   // file system, a removable or remote drive), so that a pass gains by many in flight.
   virtual bool RequestsAreRoundTrips() { return false; }
@@ -213,7 +227,13 @@ class DirectoryOpener {
 
   // The folder at a drive-form path, open for the attribute pass; it fails when the folder
   // cannot be listed (missing, not a folder, unreadable, not reachable in drive form).
-  virtual OpenedDirectory OpenDirectory(const std::string& path) = 0;
+  virtual OpenedDirectory OpenDirectory(const std::string& path) { return OpenLater(path)(); }
+
+  // OpenDirectory to be called later, on any thread, even once this opener is gone: the path is
+  // resolved to where it leads now and the opening owns all it needs. For a look that may
+  // outlive what asked for it (a drive's root that is slow or out of reach).
+  using LaterOpening = std::function<OpenedDirectory()>;
+  virtual LaterOpening OpenLater(const std::string& path) = 0;
 };
 
 // Both ways in, as each platform offers them; the front ends hand each part to what needs it.

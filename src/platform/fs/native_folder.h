@@ -22,4 +22,9 @@ OpenedDirectory OpenNativeFolder(const NativeName& path, LastLink last = LastLin
 // drive (C:\) on Windows.
 NativeName SystemVolumeRoot();
 
+// The root of the volume that holds the folder at an absolute native path (a mount point off
+// Windows, "C:\\" or a share's root on Windows), where a drive keeps its autorun.inf; empty when
+// it cannot be found.
+NativeName VolumeRootOf(const NativeName& path);
+
 }  // namespace lumaveil::fs

@@ -116,6 +116,31 @@ class PosixDirectory final : public Directory {
     return change;
   }
 
+  FileContent ReadFile(const NativeName& name, std::size_t limit) override {
+    if (!IsPlainName(name)) return {{}, {Failure::kBadName, 0}};
+    // Non-blocking, so that a FIFO put in the file's place cannot hold the open.
+    UniqueFd file(openat(fd_.get(), name.c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file) return {{}, errno == ELOOP ? Error{Failure::kLink, 0} : SystemError(errno)};
+    struct stat st {};
+    if (fstat(file.get(), &st) != 0) return {{}, SystemError(errno)};
+    if (!S_ISREG(st.st_mode)) return {{}, {Failure::kNotAFile, 0}};
+    if (static_cast<std::uint64_t>(st.st_size) > limit) return {{}, {Failure::kTooLarge, 0}};
+    // Read one byte past the limit, so a file that grew since fstat is still refused.
+    FileContent content{std::string(static_cast<std::size_t>(st.st_size) + 1, '\0'), {}};
+    std::size_t got = 0;
+    while (got < content.bytes.size()) {
+      const ssize_t n = read(file.get(), content.bytes.data() + got, content.bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return {{}, SystemError(errno)};
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got > limit) return {{}, {Failure::kTooLarge, 0}};
+    content.bytes.resize(got);
+    return content;
+  }
+
   std::optional<FolderIdentity> Identity() override {
     if (st_.st_ino == 0) return std::nullopt;
     return FolderIdentity{static_cast<std::uint64_t>(st_.st_dev), st_.st_ino,

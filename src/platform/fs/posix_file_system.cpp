@@ -125,13 +125,14 @@ std::vector<std::string> PosixFileSystem::Files(const Folder& folder) {
   return files;
 }
 
-OpenedDirectory PosixFileSystem::OpenDirectory(const std::string& path) {
+DirectoryOpener::LaterOpening PosixFileSystem::OpenLater(const std::string& path) {
   const std::optional<DrivePath> parsed = ParseDrivePath(path);
   // Not a drive-form path, a letter with no drive, or with nothing mounted: nothing is there.
-  const std::optional<std::string> native =
-      parsed ? map_.ToNative(*parsed) : std::optional<std::string>();
-  if (!native) return {nullptr, SystemError(ENOENT)};
-  return OpenNativeDirectory(*native);
+  std::optional<std::string> native = parsed ? map_.ToNative(*parsed) : std::nullopt;
+  return [native = std::move(native)]() -> OpenedDirectory {
+    if (!native) return {nullptr, SystemError(ENOENT)};
+    return OpenNativeDirectory(*native);
+  };
 }
 
 std::unique_ptr<FileSystem> CreateFileSystem() {

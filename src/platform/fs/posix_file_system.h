@@ -24,7 +24,7 @@ class PosixFileSystem final : public FileSystem {
   Folder GetFolder(const std::string& path) override;
   std::vector<Folder> SubFolders(const Folder& folder) override;
   std::vector<std::string> Files(const Folder& folder) override;
-  OpenedDirectory OpenDirectory(const std::string& path) override;
+  LaterOpening OpenLater(const std::string& path) override;
 
  private:
   struct Location {

@@ -3,10 +3,12 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/fs/win32_attributes.h"
+#include "platform/fs/win32_drive_path.h"
 #include "platform/fs/win32_error_mode.h"
 #include "platform/fs/win32_handle.h"
 #include "platform/fs/win32_relative_open.h"
@@ -86,6 +88,40 @@ class Win32Directory : public Directory {
     return change;
   }
 
+  FileContent ReadFile(const NativeName& name, std::size_t limit) override {
+    UniqueHandle file = OpenInFolder(handle_.get(), name, FILE_READ_DATA | FILE_READ_ATTRIBUTES,
+                                     FILE_NON_DIRECTORY_FILE);
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    LARGE_INTEGER size{};
+    if (!file ||
+        !GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag)) {
+      return {{}, LastError()};
+    }
+    const EntryKind kind = KindOf(tag.FileAttributes, tag.ReparseTag);
+    if (kind == EntryKind::Link) return {{}, {Failure::kLink, 0}};
+    if (kind != EntryKind::File) return {{}, {Failure::kNotAFile, 0}};
+    if (!GetFileSizeEx(file.get(), &size)) return {{}, LastError()};
+    if (size.QuadPart < 0 || static_cast<std::uint64_t>(size.QuadPart) > limit) {
+      return {{}, {Failure::kTooLarge, 0}};
+    }
+    // One byte past the limit, so a file that grew since its size was asked is still refused.
+    FileContent content{std::string(static_cast<std::size_t>(size.QuadPart) + 1, '\0'), {}};
+    std::size_t got = 0;
+    while (got < content.bytes.size()) {
+      DWORD read = 0;
+      const DWORD want =
+          static_cast<DWORD>(std::min<std::size_t>(content.bytes.size() - got, 1 << 20));
+      if (!::ReadFile(file.get(), content.bytes.data() + got, want, &read, nullptr)) {
+        return {{}, LastError()};
+      }
+      if (read == 0) break;
+      got += read;
+    }
+    if (got > limit) return {{}, {Failure::kTooLarge, 0}};
+    content.bytes.resize(got);
+    return content;
+  }
+
   std::optional<FolderIdentity> Identity() override {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(handle_.get(), &info)) return std::nullopt;
@@ -93,18 +129,25 @@ class Win32Directory : public Directory {
                           (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   }
 
-  // A share reached by its UNC path, or a drive Windows calls remote or removable.
+  // A share reached by its UNC path, or a drive Windows calls remote or removable. The path
+  // may be far longer than MAX_PATH: a folder deep on a share is still on the share.
   bool RequestsAreRoundTrips() override {
-    wchar_t path[MAX_PATH + 1] = {};
-    const DWORD length = GetFinalPathNameByHandleW(handle_.get(), path, MAX_PATH,
-                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length > MAX_PATH) return false;
-    std::wstring text(path, length);
-    if (text.rfind(L"\\\\?\\UNC\\", 0) == 0) return true;
-    if (text.rfind(L"\\\\?\\", 0) == 0) text.erase(0, 4);
-    if (text.size() < 2 || text[1] != L':') return false;
-    const UINT type = GetDriveTypeW((text.substr(0, 2) + L"\\").c_str());
-    return type == DRIVE_REMOTE || type == DRIVE_REMOVABLE;
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length =
+          GetFinalPathNameByHandleW(handle_.get(), path.data(), static_cast<DWORD>(path.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+      if (length == 0) return false;
+      // Too small, the call gives the size it needs, its terminator included.
+      if (length < path.size()) {
+        path.resize(length);
+        break;
+      }
+      path.resize(length);
+    }
+    return IsRoundTripPath(path, [](const std::wstring& root) {
+      return static_cast<unsigned>(GetDriveTypeW(root.c_str()));
+    });
   }
 
   // Reads the listing through the handle itself, from its start on every call.

@@ -75,4 +75,14 @@ std::wstring JoinPath(const std::wstring& display, const std::wstring& name) {
   return display + L'\\' + name;
 }
 
+bool IsRoundTripPath(const std::wstring& finalPath,
+                     const std::function<unsigned(const std::wstring& root)>& driveType) {
+  if (finalPath.rfind(L"\\\\?\\UNC\\", 0) == 0) return true;
+  std::wstring path = finalPath;
+  if (path.rfind(L"\\\\?\\", 0) == 0) path.erase(0, 4);
+  if (!IsDriveAbsolute(path)) return false;
+  const unsigned type = driveType(path.substr(0, 2) + L"\\");
+  return type == DRIVE_REMOTE || type == DRIVE_REMOVABLE;
+}
+
 }  // namespace lumaveil::fs

@@ -2,6 +2,7 @@
 // calls get ("\\?\C:\Windows"), which lifts the 260-character limit.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,5 +28,12 @@ bool IsReachableByDrivePath(const std::wstring& name);
 
 // `name` inside the folder at `display`.
 std::wstring JoinPath(const std::wstring& display, const std::wstring& name);
+
+// Whether every request to the folder whose final path is `finalPath` ("\\?\C:\...",
+// "\\?\UNC\server\share\...", as GetFinalPathNameByHandleW gives it, of any length) costs a
+// round trip: a share reached by its UNC path, or a drive that `driveType` (GetDriveTypeW of its
+// root, "E:\") calls remote or removable.
+bool IsRoundTripPath(const std::wstring& finalPath,
+                     const std::function<unsigned(const std::wstring& root)>& driveType);
 
 }  // namespace lumaveil::fs

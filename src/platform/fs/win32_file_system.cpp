@@ -61,11 +61,12 @@ class Win32FileSystem : public FileSystem {
     return names;
   }
 
-  OpenedDirectory OpenDirectory(const std::string& path) override {
-    NoCriticalErrorDialogs quiet;
-    const auto resolved = ResolveDrivePath(path);
-    if (!resolved) return {nullptr, SystemError(ERROR_PATH_NOT_FOUND)};
-    return OpenWin32Directory(resolved->extended);
+  LaterOpening OpenLater(const std::string& path) override {
+    return [resolved = ResolveDrivePath(path)]() -> OpenedDirectory {
+      NoCriticalErrorDialogs quiet;
+      if (!resolved) return {nullptr, SystemError(ERROR_PATH_NOT_FOUND)};
+      return OpenWin32Directory(resolved->extended);
+    };
   }
 };
 

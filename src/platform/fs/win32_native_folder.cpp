@@ -22,4 +22,13 @@ NativeName SystemVolumeRoot() {
   return NativeName(windows, 2) + L"\\";
 }
 
+NativeName VolumeRootOf(const NativeName& path) {
+  NoCriticalErrorDialogs quiet;
+  // A volume root is never longer than the path it holds.
+  std::wstring root(path.size() + 2, L'\0');
+  if (!GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size()))) return {};
+  root.resize(root.find(L'\0'));
+  return root;
+}
+
 }  // namespace lumaveil::fs

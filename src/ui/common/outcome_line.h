@@ -17,12 +17,14 @@ enum class OutcomeTone {
   kAllRight,   // everything reached was done
   kStopped,    // stopped early, or entries left alone because they were changed since
   kFailed,     // entries or folders that could not be done, or nothing could begin
+  kWarning,    // a danger the user must act on: the decoys a virus left
 };
 
 struct OutcomeLine {
   std::string text;
   OutcomeTone tone = OutcomeTone::kAllRight;
   std::string report;  // the line, the counts, and one line per failed entry
+  std::string reportTitle = "Outcome";  // the title of the box that shows the report
 };
 
 OutcomeLine PassOutcomeLine(const attrib::PassEnd& end, const FailureList& failures);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "ui/common/counter_layout.h"
+#include "ui/common/decoy_warning.h"
 #include "ui/common/outcome_layout.h"
 #include "ui/common/undo_run.h"
 #include "ui/common/path_label_text.h"
@@ -45,7 +46,9 @@ FrmUtama::FrmUtama(fs::FileSystem& fileSystem, attrib::FolderPicker& picker,
   setWindowIcon(ProgramIcon());
   commands_ = std::make_unique<attrib::ScanCommands>(fileSystem_, *this, journals_);
   commands_->SetWatcher(&watcher_);
-  commands_->SetWorkers(attrib::AttributePass::kWorkersWhereRoundTrips);
+  // Heard on the lookout's thread; the window's own thread shows it.
+  commands_->SetAutorunOver(
+      [this] { QMetaObject::invokeMethod(this, [this] { ShowDecoys(); }, Qt::QueuedConnection); });
   BuildControls();
   BuildMenus();
   const TwipScale scale = TwipScale::For(this);
@@ -141,17 +144,22 @@ void FrmUtama::BuildControls() {
     command1_[i] = button;
   }
 
-  outcome_ = new OutcomeLineButton(client);
-  outcome_->setObjectName("cmdOutcome");
-  outcome_->setFont(tahoma);
-  scale.Place(outcome_, ui::kOutcomeBox.left, ui::kOutcomeBox.top, ui::kOutcomeBox.width,
-              ui::kOutcomeBox.height);
-  connect(outcome_, &QAbstractButton::clicked, this,
-          [this] { ShowOutcomeReport(this, outcome_->Line()); });
+  // The outcome line, and below it the warning of the decoys; each opens its list.
+  const auto addLine = [&](const char* name, const ui::TwipBox& box) {
+    auto* line = new OutcomeLineButton(client);
+    line->setObjectName(name);
+    line->setFont(tahoma);
+    scale.Place(line, box.left, box.top, box.width, box.height);
+    connect(line, &QAbstractButton::clicked, this,
+            [this, line] { ShowOutcomeReport(this, line->Line()); });
+    return line;
+  };
+  outcome_ = addLine("cmdOutcome", ui::kOutcomeBox);
+  decoys_ = addLine("cmdDecoys", ui::kDecoyBox);
 
   // Labels and pictures take no focus; the rest follows the window's tab order.
   QWidget* chain[] = {tvFolders_,  txtDirPath_,  check1_[0],   check1_[1], check1_[2],
-                      check1_[3],  command1_[0], command1_[1], outcome_};
+                      check1_[3],  command1_[0], command1_[1], outcome_,   decoys_};
   for (std::size_t i = 0; i + 1 < std::size(chain); ++i) setTabOrder(chain[i], chain[i + 1]);
   tvFolders_->setFocus(Qt::OtherFocusReason);
 }
@@ -219,6 +227,7 @@ void FrmUtama::Command1_Click(int index) {
   pumpGate_.Restart();
   closing_.RunScan([&] { commands_->Command1_Click(index); }, [this] { close(); });
   if (commands_->LastPass()) ShowOutcome(ui::PassOutcomeLine(*commands_->LastPass(), failures_));
+  ShowDecoys();
   RefreshUndo();
 }
 
@@ -247,6 +256,14 @@ void FrmUtama::MnUndo_Click() {
 void FrmUtama::ShowOutcome(const ui::OutcomeLine& line) {
   outcome_->SetLine(line);
   if (isVisible()) outcome_->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmUtama::ShowDecoys() {
+  const attrib::AutorunLookout* autorun = commands_->LastAutorun();
+  decoys_->SetLine(commands_->LastPass()
+                       ? ui::DecoyWarning(*commands_->LastPass(),
+                                          autorun ? autorun->Finding() : std::nullopt)
+                       : ui::OutcomeLine{});
 }
 
 void FrmUtama::MnAbout_Click() {

@@ -2,7 +2,8 @@
 // boxes, Scan and Stop, the file counter and the label of the file just counted, and the menus
 // File (Quick Scan), Edit (Undo Last Scan), Help (About) and Exit (Exit). The window is the
 // attribute pass's host: the pass reads the boxes, writes the two labels and lets the window's
-// events run through it. Below them the outcome line says what the last pass or undo did.
+// events run through it. Below them the outcome line says what the last pass or undo did, and
+// below it a warning names the decoys the last pass found.
 #pragma once
 
 #include <QMainWindow>
@@ -87,6 +88,8 @@ class FrmUtama : public QMainWindow, public attrib::ScanHost {
   // Undo Last Scan is offered when this user's newest journal can be undone and nothing runs.
   void RefreshUndo();
   void ShowOutcome(const ui::OutcomeLine& line);
+  // The warning of the last pass's decoys, the drive's autorun.inf once it is known.
+  void ShowDecoys();
 
   fs::FileSystem& fileSystem_;
   attrib::FolderPicker& picker_;
@@ -101,6 +104,7 @@ class FrmUtama : public QMainWindow, public attrib::ScanHost {
   QLabel* lblinfo3_ = nullptr;
   QLabel* lblDir_ = nullptr;
   OutcomeLineButton* outcome_ = nullptr;
+  OutcomeLineButton* decoys_ = nullptr;
   QMenu* mnuFile_ = nullptr;
   QMenu* mnEdit_ = nullptr;
   QAction* mnUndo_ = nullptr;

@@ -18,7 +18,8 @@ namespace {
 QStyle::StandardPixmap IconOf(ui::OutcomeTone tone) {
   switch (tone) {
     case ui::OutcomeTone::kFailed: return QStyle::SP_MessageBoxCritical;
-    case ui::OutcomeTone::kStopped: return QStyle::SP_MessageBoxWarning;
+    case ui::OutcomeTone::kStopped:
+    case ui::OutcomeTone::kWarning: return QStyle::SP_MessageBoxWarning;
     case ui::OutcomeTone::kAllRight: break;
   }
   return QStyle::SP_DialogApplyButton;
@@ -36,14 +37,16 @@ void OutcomeLineButton::SetLine(const ui::OutcomeLine& line) {
   line_ = line;
   setText(QString::fromStdString(line.text));
   setToolTip(text());
-  setEnabled(true);
-  setFocusPolicy(Qt::StrongFocus);
+  // An empty line (no warning) is nothing to open.
+  setEnabled(!line.text.empty());
+  setFocusPolicy(line.text.empty() ? Qt::NoFocus : Qt::StrongFocus);
   update();
 }
 
 QColor OutcomeLineButton::TextColor() const {
   switch (line_.tone) {
-    case ui::OutcomeTone::kFailed: return QColor(176, 0, 0);
+    case ui::OutcomeTone::kFailed:
+    case ui::OutcomeTone::kWarning: return QColor(176, 0, 0);
     case ui::OutcomeTone::kStopped: return QColor(128, 80, 0);
     case ui::OutcomeTone::kAllRight: break;
   }
@@ -75,7 +78,7 @@ void OutcomeLineButton::paintEvent(QPaintEvent*) {
 void ShowOutcomeReport(QWidget* parent, const ui::OutcomeLine& line) {
   QDialog dialog(parent);
   dialog.setObjectName("OutcomeReport");
-  dialog.setWindowTitle("Outcome");
+  dialog.setWindowTitle(QString::fromStdString(line.reportTitle));
   auto* layout = new QVBoxLayout(&dialog);
   auto* report = new QPlainTextEdit(QString::fromStdString(line.report), &dialog);
   report->setObjectName("report");

@@ -1,7 +1,8 @@
 // The outcome line of the main window: what the last pass or undo did, on one line, in a
 // colour and with an icon that tell failures apart at a glance. It is a flat button: a click,
 // or Space when it has the focus, opens the report with every failed entry. Before the first
-// pass it is empty and takes no focus.
+// pass it is empty and takes no focus. The warning of the decoys a pass found is another such
+// line, with their list behind it.
 #pragma once
 
 #include <QAbstractButton>

@@ -3,6 +3,7 @@
 #include "common/text_encoding.h"
 #include "platform/gdi/types.h"
 #include "ui/common/counter_layout.h"
+#include "ui/common/decoy_warning.h"
 #include "ui/common/outcome_layout.h"
 #include "ui/common/undo_run.h"
 #include "ui/common/path_label_text.h"
@@ -90,7 +91,8 @@ FrmUtama::FrmUtama(fs::FileSystem& file_system, attrib::FolderPicker& picker,
   }
   commands_ = std::make_unique<attrib::ScanCommands>(file_system_, *this, journals_);
   commands_->SetWatcher(&watcher_);
-  commands_->SetWorkers(attrib::AttributePass::kWorkersWhereRoundTrips);
+  commands_->SetAutorunOver(
+      [window = hwnd()] { PostMessageW(window, kAutorunOverMessage, 0, 0); });
   BuildControls();
   Layout();
   tree_handlers_->Form_Load();
@@ -140,6 +142,7 @@ void FrmUtama::BuildControls() {
   // Drawn by the window (WM_DRAWITEM): an icon and the line in the colour of its outcome. It
   // takes the focus only once it has something to say.
   outcome_button_ = child(L"BUTTON", L"", WS_TABSTOP | WS_DISABLED | BS_OWNERDRAW, 0, kOutcomeId);
+  decoys_button_ = child(L"BUTTON", L"", WS_TABSTOP | WS_DISABLED | BS_OWNERDRAW, 0, kDecoysId);
 
   const COLORREF black = gdi::RGB(0, 0, 0);
   using Fit = Label::Fit;
@@ -176,8 +179,10 @@ void FrmUtama::Layout() {
   layout.Place(command1_[1], 4440, 4320, 1335, 375);
   layout.Place(outcome_button_, ui::kOutcomeBox.left, ui::kOutcomeBox.top, ui::kOutcomeBox.width,
                ui::kOutcomeBox.height);
-  for (HWND control :
-       {tree_, path_box_, check1_[0], check1_[1], check1_[2], check1_[3], outcome_button_}) {
+  layout.Place(decoys_button_, ui::kDecoyBox.left, ui::kDecoyBox.top, ui::kDecoyBox.width,
+               ui::kDecoyBox.height);
+  for (HWND control : {tree_, path_box_, check1_[0], check1_[1], check1_[2], check1_[3],
+                       outcome_button_, decoys_button_}) {
     SendMessageW(control, WM_SETFONT, WPARAM(tahoma_.get()), TRUE);
   }
   for (HWND button : command1_) SendMessageW(button, WM_SETFONT, WPARAM(button_font_.get()), TRUE);
@@ -227,6 +232,7 @@ void FrmUtama::Command1_Click(int index) {
   closing_.RunScan([&] { commands_->Command1_Click(index); }, [window] { DestroyWindow(window); });
   if (!IsWindow(window)) return;
   if (commands_->LastPass()) ShowOutcome(ui::PassOutcomeLine(*commands_->LastPass(), failures_));
+  ShowDecoys();
   RefreshUndo();
 }
 
@@ -269,27 +275,41 @@ void FrmUtama::ShowOutcome(const ui::OutcomeLine& line) {
   if (IsWindowVisible(hwnd())) SetFocus(outcome_button_);
 }
 
-void FrmUtama::DrawOutcome(const DRAWITEMSTRUCT& item) {
+void FrmUtama::ShowDecoys() {
+  const attrib::AutorunLookout* autorun = commands_->LastAutorun();
+  decoys_ = commands_->LastPass() ? ui::DecoyWarning(*commands_->LastPass(),
+                                                     autorun ? autorun->Finding() : std::nullopt)
+                                  : ui::OutcomeLine{};
+  SetWindowTextW(decoys_button_, Wide(decoys_.text).c_str());
+  // An empty line (no warning) is nothing to open.
+  EnableWindow(decoys_button_, !decoys_.text.empty());
+  InvalidateRect(decoys_button_, nullptr, TRUE);
+}
+
+void FrmUtama::DrawLine(const DRAWITEMSTRUCT& item, const ui::OutcomeLine& line) {
   HDC dc = item.hDC;
   RECT box = item.rcItem;
   FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
-  if (outcome_.text.empty()) return;
+  if (line.text.empty()) return;
   const int side = std::min<int>(box.bottom - box.top - 4, MulDiv(16, int(dpi_), 96));
-  const LPCWSTR icon = outcome_.tone == ui::OutcomeTone::kFailed    ? IDI_ERROR
-                       : outcome_.tone == ui::OutcomeTone::kStopped ? IDI_WARNING
-                                                                    : IDI_INFORMATION;
+  const ui::OutcomeTone tone = line.tone;
+  const LPCWSTR icon = tone == ui::OutcomeTone::kFailed ? IDI_ERROR
+                       : tone == ui::OutcomeTone::kStopped || tone == ui::OutcomeTone::kWarning
+                           ? IDI_WARNING
+                           : IDI_INFORMATION;
   DrawIconEx(dc, box.left + 2, box.top + (box.bottom - box.top - side) / 2,
              LoadIconW(nullptr, icon), side, side, 0, nullptr, DI_NORMAL);
   RECT text = box;
   text.left += side + 6;
   text.right -= 2;
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, outcome_.tone == ui::OutcomeTone::kFailed    ? gdi::RGB(176, 0, 0)
-                   : outcome_.tone == ui::OutcomeTone::kStopped ? gdi::RGB(128, 80, 0)
-                                                                : gdi::RGB(0, 100, 0));
+  SetTextColor(dc, tone == ui::OutcomeTone::kFailed || tone == ui::OutcomeTone::kWarning
+                       ? gdi::RGB(176, 0, 0)
+                   : tone == ui::OutcomeTone::kStopped ? gdi::RGB(128, 80, 0)
+                                                       : gdi::RGB(0, 100, 0));
   HGDIOBJ old = SelectObject(dc, tahoma_.get());
-  const std::wstring line = Wide(outcome_.text);
-  DrawTextW(dc, line.c_str(), int(line.size()), &text,
+  const std::wstring wide = Wide(line.text);
+  DrawTextW(dc, wide.c_str(), int(wide.size()), &text,
             DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   SelectObject(dc, old);
   if (item.itemState & ODS_FOCUS) {
@@ -388,8 +408,10 @@ LRESULT FrmUtama::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       const int id = LOWORD(wparam);
       if (id == kCommand1Id || id == kCommand1Id + 1) {
         if (HIWORD(wparam) == BN_CLICKED) Command1_Click(id - kCommand1Id);
-      } else if (id == kOutcomeId) {
-        if (HIWORD(wparam) == BN_CLICKED) ShowOutcomeReport(hwnd(), outcome_.report);
+      } else if (id == kOutcomeId || id == kDecoysId) {
+        if (HIWORD(wparam) == BN_CLICKED) {
+          ShowOutcomeReport(hwnd(), id == kOutcomeId ? outcome_ : decoys_);
+        }
       } else if (id == kMnQScanId) {
         MnQScan_Click();
       } else if (id == kMnUndoId) {
@@ -408,10 +430,18 @@ LRESULT FrmUtama::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-      if (item.CtlID != UINT(kOutcomeId)) break;
-      DrawOutcome(item);
+      if (item.CtlID == UINT(kOutcomeId)) {
+        DrawLine(item, outcome_);
+      } else if (item.CtlID == UINT(kDecoysId)) {
+        DrawLine(item, decoys_);
+      } else {
+        break;
+      }
       return TRUE;
     }
+    case kAutorunOverMessage:
+      ShowDecoys();
+      return 0;
     case WM_INITMENUPOPUP:
       // Another program (lumaveil-cli) may have journaled or undone a pass meanwhile.
       RefreshUndo();

@@ -2,7 +2,8 @@
 // boxes, Scan and Stop, the file counter and the label of the file just counted, and the menus
 // File (Quick Scan), Edit (Undo Last Scan), Help (About) and Exit (Exit). The window is the
 // attribute pass's host: the pass reads the boxes, writes the two labels and lets the window's
-// messages run through it. Below them the outcome line says what the last pass or undo did.
+// messages run through it. Below them the outcome line says what the last pass or undo did, and
+// below it a warning names the decoys the last pass found.
 #pragma once
 
 #include <array>
@@ -55,6 +56,7 @@ class FrmUtama : public BackgroundWindow,
     kLabel2Id,
     kLblDirId,
     kOutcomeId,
+    kDecoysId,
     kMnQScanId = 140,
     kMnAboutId,
     kMnExiteId,
@@ -84,6 +86,10 @@ class FrmUtama : public BackgroundWindow,
   HWND Control(int id) const { return GetDlgItem(hwnd(), id); }
   HMENU Menu() const { return menu_; }
   const ui::OutcomeLine& Outcome() const { return outcome_; }
+  const ui::OutcomeLine& Decoys() const { return decoys_; }
+
+  // Posted by the lookout's thread when the drive's autorun.inf of the last pass is known.
+  static constexpr UINT kAutorunOverMessage = WM_APP + 1;
 
   // The pass's view of the window.
   bool IsTicked(attrib::Attribute attribute) override;
@@ -114,7 +120,10 @@ class FrmUtama : public BackgroundWindow,
   void RefreshUndo();
   void SetUndoEnabled(bool enabled);
   void ShowOutcome(const ui::OutcomeLine& line);
-  void DrawOutcome(const DRAWITEMSTRUCT& item);
+  // The warning of the last pass's decoys, the drive's autorun.inf once it is known.
+  void ShowDecoys();
+  // The outcome line or the warning: an icon and the line in the colour of its tone.
+  void DrawLine(const DRAWITEMSTRUCT& item, const ui::OutcomeLine& line);
   LRESULT TreeNotification(const NMHDR& header);
 
   fs::FileSystem& file_system_;
@@ -135,6 +144,7 @@ class FrmUtama : public BackgroundWindow,
   std::array<HWND, 4> check1_{};
   std::array<HWND, 2> command1_{};
   HWND outcome_button_ = nullptr;
+  HWND decoys_button_ = nullptr;
   std::unique_ptr<Label> lbl_dir_;
   std::unique_ptr<Label> lbl_file_name_;
   std::unique_ptr<Label> label1_;
@@ -150,6 +160,7 @@ class FrmUtama : public BackgroundWindow,
   ui::FailureList failures_;
   ui::PassFailureWatcher watcher_{failures_};
   ui::OutcomeLine outcome_;
+  ui::OutcomeLine decoys_;
   std::unique_ptr<attrib::ScanCommands> commands_;
   bool stop_flag_ = false;
   ui::PassClosing closing_;

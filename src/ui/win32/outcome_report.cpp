@@ -114,8 +114,9 @@ bool CopyToClipboard(HWND owner, const std::wstring& text) {
   return done;
 }
 
-void ShowOutcomeReport(HWND owner, const std::string& report) {
-  DialogTemplate box(L"Outcome", DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+void ShowOutcomeReport(HWND owner, const ui::OutcomeLine& line) {
+  const std::wstring title = text::Utf8ToUtf16(line.reportTitle).value_or(L"Outcome");
+  DialogTemplate box(title.c_str(), DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
                      360, 200);
   box.Item(L"EDIT", L"",
            WS_BORDER | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
@@ -123,7 +124,7 @@ void ShowOutcomeReport(HWND owner, const std::string& report) {
            7, 7, 346, 164, kReportTextId);
   box.Item(L"BUTTON", L"Copy", WS_TABSTOP | BS_PUSHBUTTON, 249, 178, 50, 14, kReportCopyId);
   box.Item(L"BUTTON", L"Close", WS_TABSTOP | BS_DEFPUSHBUTTON, 303, 178, 50, 14, IDCANCEL);
-  const std::wstring text = WithCarriageReturns(report);
+  const std::wstring text = WithCarriageReturns(line.report);
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.Get(), owner, ReportProc,
                           reinterpret_cast<LPARAM>(text.c_str()));
 }

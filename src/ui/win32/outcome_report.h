@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ui/common/outcome_line.h"
 #include "ui/win32/windows_api.h"
 
 namespace lumaveil::win32 {
@@ -12,7 +13,7 @@ namespace lumaveil::win32 {
 inline constexpr int kReportTextId = 201;
 inline constexpr int kReportCopyId = 202;
 
-void ShowOutcomeReport(HWND owner, const std::string& report);
+void ShowOutcomeReport(HWND owner, const ui::OutcomeLine& line);
 
 // Puts `text` on the clipboard as Unicode text; false when the clipboard could not be had.
 bool CopyToClipboard(HWND owner, const std::wstring& text);

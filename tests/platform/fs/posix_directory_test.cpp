@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/fs/native_folder.h"
 #include "posix_fs_test_support.h"
 
 namespace lumaveil::fs {
@@ -250,5 +251,33 @@ TEST_F(PosixDirectoryTest, FolderSwappedForLinkChangesNothingOutside) {
   EXPECT_EQ(testing::DosAttribValue(outside.path()), std::nullopt);
 }
 
+// A file is read whole through the folder's handle; a link, a FIFO (which would block an open),
+// a folder or a file past the limit is refused rather than half-read, each with its reason.
+TEST_F(PosixDirectoryTest, ReadFileReadsOnlyWholeRegularFilesAndFollowsNoLink) {
+  ASSERT_EQ(symlink("file.txt", (root_ / "link to file").c_str()), 0);
+  auto dir = OpenNativeDirectory(root_.path()).folder;
+  ASSERT_NE(dir, nullptr);
+  const FileContent data = dir->ReadFile("file.txt", 4);
+  EXPECT_EQ(data.bytes, "data");
+  EXPECT_FALSE(data.error.Failed());
+  EXPECT_FALSE(dir->ReadFile(".dotfile", 0).error.Failed());
+  const std::pair<const char*, Failure> refused[] = {
+      {"link to file", Failure::kLink}, {"fifo", Failure::kNotAFile},
+      {"folder", Failure::kNotAFile},   {"missing", Failure::kNotFound},
+      {"../file.txt", Failure::kBadName}, {"", Failure::kBadName}};
+  for (const auto& [name, reason] : refused) {
+    const FileContent content = dir->ReadFile(name, 1 << 20);
+    EXPECT_EQ(content.error.reason, reason) << name;
+    EXPECT_EQ(content.bytes, "") << name;
+  }
+  EXPECT_EQ(dir->ReadFile("file.txt", 3).error.reason, Failure::kTooLarge);
+  EXPECT_EQ(dir->ReadFile("file.txt", 3).bytes, "");
+}
+
+TEST(VolumeRootOf, IsTheMountPointAboveThePathThroughItsLinks) {
+  EXPECT_EQ(VolumeRootOf("/"), "/");
+  EXPECT_EQ(VolumeRootOf("/proc/self/fd"), "/proc");  // through the link /proc/self
+  EXPECT_EQ(VolumeRootOf("/no/such/folder"), "");
+}
 }  // namespace
 }  // namespace lumaveil::fs

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "common/run_time_error.h"
@@ -267,6 +269,28 @@ TEST_F(Win32DirectoryTest, HandlesAreClosedOnEveryPath) {
   EXPECT_EQ(after.next, before.next);
 }
 
+// A file is read whole through the folder's handle; a folder, a missing name or a file past the
+// limit is refused rather than half-read.
+TEST_F(Win32DirectoryTest, ReadFileReadsOnlyWholeFiles) {
+  ASSERT_TRUE(scratch_.MakeFolder(L"sub"));
+  {
+    std::ofstream out(std::filesystem::path(scratch_.Extended(L"data.txt")), std::ios::binary);
+    out << "data";
+  }
+  auto folder = Open();
+  ASSERT_NE(folder, nullptr);
+  const FileContent data = folder->ReadFile(L"data.txt", 4);
+  EXPECT_EQ(data.bytes, "data");
+  EXPECT_FALSE(data.error.Failed());
+  EXPECT_EQ(folder->ReadFile(L"data.txt", 3).error.reason, Failure::kTooLarge);
+  EXPECT_EQ(folder->ReadFile(L"missing", 1 << 20).error.reason, Failure::kNotFound);
+  for (const wchar_t* name : {L"sub", L"sub\\..\\data.txt", L""}) {
+    const FileContent content = folder->ReadFile(name, 1 << 20);
+    EXPECT_TRUE(content.error.Failed()) << DisplayText(std::wstring_view(name));
+    EXPECT_EQ(content.bytes, "") << DisplayText(std::wstring_view(name));
+  }
+}
+
 class Win32LinkTest : public Win32DirectoryTest {
  protected:
   void SetUp() override {
@@ -288,6 +312,12 @@ TEST_F(Win32LinkTest, ALinkedFolderIsListedAsALinkAndNeverEntered) {
   EXPECT_EQ(kinds.at(L"link"), EntryKind::Link);
   EXPECT_EQ(inside->OpenFolder(L"link").folder, nullptr);
   EXPECT_TRUE(fs_->SubFolders(fs_->GetFolder(scratch_.Path(L"inside"))).empty());
+}
+
+TEST_F(Win32LinkTest, ReadFileNeverReadsThroughALink) {
+  auto inside = Open(L"inside");
+  ASSERT_NE(inside, nullptr);
+  EXPECT_TRUE(inside->ReadFile(L"link", 1 << 20).error.Failed());
 }
 
 TEST_F(Win32LinkTest, ALinkAndItsTargetAreLeftAlone) {

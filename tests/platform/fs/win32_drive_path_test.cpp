@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "platform/fs/win32_drive_path.h"
 
@@ -75,6 +76,28 @@ TEST(Win32DrivePath, NamesAndJoinsComponents) {
   EXPECT_EQ(LastComponent(L"C:\\Windows\\System32"), L"System32");
   EXPECT_EQ(JoinPath(L"C:\\", L"Windows"), L"C:\\Windows");
   EXPECT_EQ(JoinPath(L"C:\\Windows", L"System32"), L"C:\\Windows\\System32");
+}
+
+TEST(Win32DrivePath, SharesAndRemoteOrRemovableDrivesAreRoundTrips) {
+  const auto driveType = [](const std::wstring& root) -> unsigned {
+    if (root == L"D:\\") return DRIVE_REMOTE;
+    if (root == L"E:\\") return DRIVE_REMOVABLE;
+    if (root == L"F:\\") return DRIVE_CDROM;
+    return DRIVE_FIXED;
+  };
+  EXPECT_TRUE(IsRoundTripPath(L"\\\\?\\UNC\\server\\share\\docs", driveType));
+  EXPECT_TRUE(IsRoundTripPath(L"\\\\?\\D:\\mapped", driveType));
+  EXPECT_TRUE(IsRoundTripPath(L"\\\\?\\E:\\", driveType));
+  EXPECT_TRUE(IsRoundTripPath(L"E:\\stick", driveType));
+  // Deep on a stick, past the old path limit, is still on the stick.
+  std::wstring deep = L"\\\\?\\E:";
+  for (int level = 0; level < 40; ++level) deep += L"\\folder-" + std::to_wstring(level);
+  EXPECT_GT(deep.size(), static_cast<std::size_t>(MAX_PATH));
+  EXPECT_TRUE(IsRoundTripPath(deep, driveType));
+  for (const wchar_t* local : {L"\\\\?\\C:\\Windows", L"\\\\?\\F:\\disc", L"C:\\", L"",
+                               L"\\\\?\\Volume{0}\\x"}) {
+    EXPECT_FALSE(IsRoundTripPath(local, driveType)) << local;
+  }
 }
 
 }  // namespace

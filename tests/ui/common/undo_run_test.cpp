@@ -35,10 +35,11 @@ class UndoRunTest : public ::testing::Test {
   void Pass() {
     host_.ticked = {false, false, true, false};
     auto writer = store_.BeginOnNative(Target());
-    attrib::AttributePass pass(*fileSystem_, host_);
-    pass.SetObserver(writer.get());
+    attrib::PassInputs inputs = attrib::testing::InputsFrom(
+        host_, fs::OpenNativeFolder(Target()).folder, "X:\\T");
+    inputs.observer = writer.get();
     std::int32_t count = 0;
-    pass.ScanOpenFolder(fs::OpenNativeFolder(Target()).folder, "X:\\T", count);
+    attrib::ScanFolder(std::move(inputs), host_, count);
     writer->Finish();
     log_.clear();
   }
@@ -116,9 +117,10 @@ TEST_F(UndoRunTest, AnEntryChangedSinceThePassIsListedAndLeftAlone) {
   Pass();
   attrib::testing::RecordingHost systemOnly(log_);
   systemOnly.ticked = {false, false, false, true};
-  attrib::AttributePass pass(*fileSystem_, systemOnly);
   std::int32_t count = 0;
-  pass.ScanOpenFolder(fs::OpenNativeFolder(Target()).folder, "X:\\T", count);
+  attrib::ScanFolder(attrib::testing::InputsFrom(
+                         systemOnly, fs::OpenNativeFolder(Target()).folder, "X:\\T"),
+                     systemOnly, count);
 
   const OutcomeLine line = RunUndo(*NewestUndo(store_), *fileSystem_, host_, failures_);
 

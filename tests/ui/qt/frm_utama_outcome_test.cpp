@@ -1,6 +1,7 @@
 // The outcome line of the main window and Undo Last Scan: a pass with an entry that cannot be
 // changed, its line and its failure list; a pass that cannot begin; the Edit menu's undo from
-// Ctrl+Z, with its question, its outcome and its Stop. Journals go to a scratch state folder.
+// Ctrl+Z, with its question, its outcome and its Stop; the warning of the decoys a pass found
+// and their list. Journals go to a scratch state folder.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,10 +13,12 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <fstream>
 
 #include "ui/qt/app_test_support.h"
 #include "ui/qt/frm_utama.h"
 #include "ui/qt/outcome_line_button.h"
+#include "platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::app {
 namespace {
@@ -51,6 +54,7 @@ class ReportReader : public QObject {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Read(); });
     timer_.start();
   }
+  QString title;
   QString text;
   QString copied;
 
@@ -58,6 +62,7 @@ class ReportReader : public QObject {
   void Read() {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (box == nullptr || box->objectName() != "OutcomeReport") return;
+    title = box->windowTitle();
     text = box->findChild<QPlainTextEdit*>("report")->toPlainText();
     box->findChild<QPushButton*>("copy")->click();
     copied = QApplication::clipboard()->text();
@@ -145,6 +150,56 @@ TEST_F(FrmUtamaOutcomeTest, APassThatCannotBeginSaysWhyAndLeavesTheCounterAsItWa
   ScanHidden("D:\\file.txt");
   EXPECT_EQ(outcome_->text(), "Nothing scanned: cannot open D:\\file.txt: not a folder");
   EXPECT_FALSE(undo_->isEnabled()) << "nothing changed, nothing to undo";
+}
+
+// A stick as a virus leaves it, with shortcuts the shell itself wrote: after the pass's outcome
+// the warning names the decoys, and the drive's autorun.inf once it is known, and opens their
+// list; the user's own shortcut to a document is not among them.
+TEST_F(FrmUtamaOutcomeTest, TheDecoysAPassFoundAreNamedBelowItsOutcomeAndListed) {
+  auto* decoys = window_->findChild<OutcomeLineButton*>("cmdDecoys");
+  ASSERT_TRUE(decoys);
+  machine_.Folder("stick/Photos");
+  machine_.Folder("RECYCLER");
+  machine_.File("RECYCLER/helper.exe");
+  for (const auto& [fixture, name] : {std::pair{"cmd_start_vbs.lnk", "Photos.lnk"},
+                                      std::pair{"hidden_exe.lnk", "helper.lnk"},
+                                      std::pair{"damaged.lnk", "old.lnk"},
+                                      std::pair{"document.lnk", "notes.lnk"}}) {
+    std::ofstream(machine_.Native("stick/") + name, std::ios::binary)
+        << shortcut::testing::ShortcutFixture(fixture);
+  }
+  std::ofstream(machine_.Native("autorun.inf")) << "[autorun]\r\nopen=RECYCLER\\helper.exe\r\n";
+  auto stick = fs::OpenNativeDirectory(machine_.Native("stick")).folder;
+  ASSERT_TRUE(stick && fs::testing::SetAttributes(*stick, "Photos", kHidden));
+  EXPECT_FALSE(decoys->isEnabled()) << "nothing to say before the first pass";
+
+  controls_.txtDirPath()->setText("D:\\stick");
+  controls_.Command1(0)->click();
+  EXPECT_EQ(machine_.Attributes("stick/Photos"), 0u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return decoys->text().startsWith("4 "); }))
+      << "the autorun.inf joins once it is known: " << decoys->text().toStdString();
+  EXPECT_EQ(decoys->text(), "4 files look like the virus left them. Do not open them.");
+  EXPECT_EQ(decoys->TextColor(), QColor(176, 0, 0));
+  ReportReader reader;
+  decoys->click();
+  EXPECT_EQ(reader.title, "Left by the virus");
+  EXPECT_EQ(reader.text,
+            "4 files look like the virus left them.\n"
+            "Do not open them; delete them once the real files are safe.\n\n"
+            "D:\\stick\\Photos.lnk: starts cmd.exe; named like a hidden file or folder beside it\n"
+            "    runs C:\\windows\\system32\\cmd.exe /c start ..\\x.vbs\n"
+            "D:\\stick\\helper.lnk: starts a program on this drive\n"
+            "    runs E:\\RECYCLER\\helper.exe\n"
+            "D:\\stick\\old.lnk: a shortcut that cannot be read, so it may start anything\n"
+            "D:\\autorun.inf: starts a program whenever the drive is opened\n"
+            "    runs RECYCLER\\helper.exe\n");
+
+  std::filesystem::remove(machine_.Native("autorun.inf"));
+  machine_.Folder("clean");
+  controls_.txtDirPath()->setText("D:\\clean");
+  controls_.Command1(0)->click();
+  EXPECT_TRUE(decoys->text().isEmpty()) << "the next pass's findings replace them";
+  EXPECT_FALSE(decoys->isEnabled());
 }
 
 TEST_F(FrmUtamaOutcomeTest, CtrlZAsksThenUndoesTheLastScanAndIsThenDisabled) {

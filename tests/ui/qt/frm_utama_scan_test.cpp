@@ -41,6 +41,9 @@ class FrmUtamaScanTest : public ::testing::Test {
     QTimer::singleShot(0, window_.get(), std::move(action));
   }
 
+  // The count the window shows, from ": N".
+  int CountShown() const { return controls_.lblvalue1()->text().mid(2).toInt(); }
+
   void ExpectIdle() {
     EXPECT_TRUE(controls_.Command1(0)->isEnabled());
     EXPECT_TRUE(controls_.Command1(1)->isEnabled());
@@ -112,8 +115,10 @@ TEST_F(FrmUtamaScanTest, ScanGivesEveryEntryTheTickedBoxesAndShowsTheCount) {
 }
 
 TEST_F(FrmUtamaScanTest, ADeepTreeShowsTheHeadOfItsPathsAndNeverTheWhole) {
-  // 40 levels of 250-byte names, one file in each: the paths run past PATH_MAX and past what
-  // the label takes, so the chain is made one open folder at a time.
+  // 40 levels of 250-byte names, one file in each of the deepest 20: every file's path runs past
+  // PATH_MAX and past what the label takes, so the chain is made one open folder at a time.
+  // Whichever file the label shows last (with workers, one counted since the window's last
+  // turn), it shows only its head.
   const std::string name(250, 'd');
   machine_.Folder("deep");
   int folder = open(machine_.Native("deep").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -123,6 +128,7 @@ TEST_F(FrmUtamaScanTest, ADeepTreeShowsTheHeadOfItsPathsAndNeverTheWhole) {
     close(folder);
     folder = child;
     ASSERT_GE(folder, 0);
+    if (level < 20) continue;
     const int file = openat(folder, "f.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(file, 0);
     close(file);
@@ -130,7 +136,7 @@ TEST_F(FrmUtamaScanTest, ADeepTreeShowsTheHeadOfItsPathsAndNeverTheWhole) {
   close(folder);
   controls_.txtDirPath()->setText("D:\\deep");
   PressScan();
-  EXPECT_EQ(controls_.lblvalue1()->text(), ": 40");
+  EXPECT_EQ(controls_.lblvalue1()->text(), ": 20");
   const std::string shown = controls_.lblFileName()->text().toStdString();
   EXPECT_LE(shown.size(), ui::kPathLabelBytes);
   EXPECT_TRUE(shown.starts_with("D:\\deep\\" + name + "\\" + name + "\\"))
@@ -139,8 +145,9 @@ TEST_F(FrmUtamaScanTest, ADeepTreeShowsTheHeadOfItsPathsAndNeverTheWhole) {
 }
 
 TEST_F(FrmUtamaScanTest, ThePassLocksTheWindowAndStopEndsItAndUnlocks) {
-  // Sorted listings are not promised, so the stop is checked by what it must leave: one file
-  // counted, none of the root's files changed, the controls back.
+  // Sorted listings are not promised, so the stop is checked by what it must leave: at most one
+  // file counted (one walk lets the events run after its first file; with workers the window's
+  // first turn comes as the pass begins), none of the root's files changed, the controls back.
   for (int i = 0; i < 5; ++i) machine_.File("f" + std::to_string(i) + ".txt");
   controls_.txtDirPath()->setText("D:\\");
   controls_.Check1(2)->setChecked(true);
@@ -154,7 +161,7 @@ TEST_F(FrmUtamaScanTest, ThePassLocksTheWindowAndStopEndsItAndUnlocks) {
   PressScan();
   EXPECT_FALSE(scanEnabled);
   EXPECT_EQ(boxesEnabled, std::vector<bool>(4, false));
-  EXPECT_EQ(controls_.lblvalue1()->text(), ": 1");
+  EXPECT_LE(CountShown(), 1);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(machine_.Attributes("f" + std::to_string(i) + ".txt"), 0u) << i;
   }
@@ -177,7 +184,7 @@ TEST_F(FrmUtamaScanTest, ClosingDuringAPassStopsItThenCloses) {
   PressScan();
   EXPECT_TRUE(stillOpenRightAfterClose) << "the close waits for the pass";
   EXPECT_FALSE(window_->isVisible());
-  EXPECT_EQ(controls_.lblvalue1()->text(), ": 1");
+  EXPECT_LE(CountShown(), 1) << "at the first turn, as above";
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(machine_.Attributes("g" + std::to_string(i) + ".txt"), 0u) << i;
   }

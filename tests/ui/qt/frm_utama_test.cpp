@@ -87,9 +87,10 @@ TEST_F(FrmUtamaTest, ControlsStandAtTheirTwipPositionsAtNinetySixDpi) {
   EXPECT_EQ(controls_.lblFileName()->geometry(), QRect(0, 352, 393, 41));
   EXPECT_EQ(controls_.lblvalue1()->geometry(), QRect(300, 328, 89, 13));
   EXPECT_EQ(controls_.lblinfo3()->geometry(), QRect(265, 328, 28, 13));
-  // The window grew by the row of the outcome line, below everything else.
+  // The window grew by the rows of the outcome line and the warning, below everything else.
   EXPECT_EQ(window_->findChild<QWidget*>("cmdOutcome")->geometry(), QRect(8, 396, 378, 22));
-  EXPECT_EQ(window_->centralWidget()->size(), QSize(394, 424));
+  EXPECT_EQ(window_->findChild<QWidget*>("cmdDecoys")->geometry(), QRect(8, 418, 378, 22));
+  EXPECT_EQ(window_->centralWidget()->size(), QSize(394, 446));
 }
 
 TEST_F(FrmUtamaTest, TheLargestCountShowsWholeAtNinetySixDpiAndAbove) {

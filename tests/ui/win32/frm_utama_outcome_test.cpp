@@ -1,11 +1,18 @@
 // The outcome line of the main window and Undo Last Scan, driven by messages on real folders of
 // Wine's drive C:: the line and the list it opens; a pass that cannot begin; Undo Last Scan's
-// question, its undo and its Stop. Journals go to a scratch state folder.
+// question, its undo and its Stop; the warning of the decoys a pass found and their list.
+// Journals go to a scratch state folder.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "ui/common/outcome_layout.h"
 #include "ui/win32/outcome_report.h"
 #include "ui/win32/win32_ui_test_support.h"
+// Raw Windows calls, after the program's own headers (see windows_api.h).
+#include "platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::win32 {
 namespace {
@@ -87,6 +94,56 @@ TEST_F(FrmUtamaOutcomeTest, WhatAnUndoLeftAloneShowsInTheLineAndItsList) {
                         L": left alone, changed since the scan\r\n"),
             std::wstring::npos)
       << report;
+}
+
+// A stick as a virus leaves it, with shortcuts the shell itself wrote, and an autorun.inf at
+// the root of its drive (Wine's C:, a prefix of the test run's own): after the pass's outcome the
+// warning names the decoys, the autorun.inf once the window hears it is known, and opens their
+// list. The user's own shortcut to a document is not among them.
+TEST_F(FrmUtamaOutcomeTest, TheDecoysAPassFoundAreNamedBelowItsOutcomeAndListed) {
+  ASSERT_TRUE(scratch_.MakeFolder(L"Photos"));
+  ASSERT_TRUE(scratch_.SetRaw(L"Photos", FILE_ATTRIBUTE_HIDDEN));
+  for (const auto& [fixture, name] : {std::pair{"cmd_start_vbs.lnk", L"Photos.lnk"},
+                                      std::pair{"damaged.lnk", L"old.lnk"},
+                                      std::pair{"document.lnk", L"notes.lnk"}}) {
+    std::ofstream(std::filesystem::path(scratch_.Display(name)), std::ios::binary)
+        << shortcut::testing::ShortcutFixture(fixture);
+  }
+  const std::wstring autorun = scratch_.Display().substr(0, 3) + L"autorun.inf";
+  ASSERT_EQ(GetFileAttributesW(autorun.c_str()), INVALID_FILE_ATTRIBUTES)
+      << "the drive's root holds an autorun.inf of its own";
+  std::ofstream(std::filesystem::path(autorun)) << "[autorun]\r\nopen=RECYCLER\\helper.exe\r\n";
+  struct RemovedAtEnd {
+    const std::wstring& path;
+    ~RemovedAtEnd() { DeleteFileW(path.c_str()); }
+  } removed{autorun};
+  HWND decoys = Control(FrmUtama::kDecoysId);
+  EXPECT_FALSE(IsWindowEnabled(decoys)) << "nothing to say before the first pass";
+
+  ScanHidden(scratch_.Display());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Window().Decoys().text.rfind("3 ", 0) != 0 && std::chrono::steady_clock::now() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    RunPendingMessages();
+  }
+  EXPECT_EQ(Window().Decoys().text, "3 files look like the virus left them. Do not open them.");
+  EXPECT_EQ(TextOf(decoys), L"3 files look like the virus left them. Do not open them.");
+  EXPECT_TRUE(IsWindowEnabled(decoys));
+
+  MessageBoxWatcher boxes;
+  SendMessageW(decoys, BM_CLICK, 0, 0);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].title, L"Left by the virus");
+  EXPECT_EQ(boxes.Boxes()[0].text,
+            L"3 files look like the virus left them.\r\n"
+            L"Do not open them; delete them once the real files are safe.\r\n\r\n" +
+                scratch_.Display(L"Photos.lnk") +
+                L": starts cmd.exe; named like a hidden file or folder beside it\r\n"
+                L"    runs C:\\windows\\system32\\cmd.exe /c start ..\\x.vbs\r\n" +
+                scratch_.Display(L"old.lnk") +
+                L": a shortcut that cannot be read, so it may start anything\r\n" + autorun +
+                L": starts a program whenever the drive is opened\r\n"
+                L"    runs RECYCLER\\helper.exe\r\n");
 }
 
 TEST_F(FrmUtamaOutcomeTest, APassThatCannotBeginSaysWhy) {

@@ -28,8 +28,8 @@ TEST_F(FrmUtamaTest, EveryControlWithItsCaptionPlaceAndKind) {
   RECT client;
   GetClientRect(main, &client);
   EXPECT_EQ(client.right, ui::TwipsToPixels(5910, WindowDpi(main)));
-  // Grown by the row of the outcome line, below every other control.
-  EXPECT_EQ(client.bottom, ui::TwipsToPixels(6360, WindowDpi(main)));
+  // Grown by the rows of the outcome line and the warning, below every other control.
+  EXPECT_EQ(client.bottom, ui::TwipsToPixels(6690, WindowDpi(main)));
   const LONG style = GetWindowLongW(main, GWL_STYLE);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
