@@ -28,7 +28,7 @@ namespace fs = lumaveil::fs;
 class FloorWalker {
  public:
   FloorWalker(const FloorOptions& options, std::uint32_t mask)
-      : xattrAt_(options.xattrAt), stat_(options.stat), store_(options.store),
+      : xattr_at_(options.xattrAt), stat_(options.stat), store_(options.store),
         mask_(mask) {}
 
   // Depth first, like the pass: a folder's entries after its contents.
@@ -121,14 +121,14 @@ class FloorWalker {
   }
 
   ssize_t Get(int dirFd, const char* name, const char* attribute, void* buffer, std::size_t size) {
-    if (xattrAt_) return fs::GetXattrAt(dirFd, name, attribute, buffer, size);
+    if (xattr_at_) return fs::GetXattrAt(dirFd, name, attribute, buffer, size);
     if (!MoveInto(dirFd)) return -1;
     return lgetxattr(name, attribute, buffer, size);
   }
 
   void Set(int dirFd, const char* name, const char* attribute, const void* value,
            std::size_t size) {
-    if (xattrAt_) {
+    if (xattr_at_) {
       fs::SetXattrAt(dirFd, name, attribute, value, size);
     } else if (MoveInto(dirFd)) {
       lsetxattr(name, attribute, value, size, 0);
@@ -142,7 +142,7 @@ class FloorWalker {
     return true;
   }
 
-  bool xattrAt_;
+  bool xattr_at_;
   FloorStat stat_;
   Store store_;
   std::uint32_t mask_;

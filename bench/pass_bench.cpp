@@ -55,8 +55,8 @@
 #include "floor_walker.h"
 #include "bench_host.h"
 #include "platform/fs/posix_directory.h"
-#include "platform/fs/posix_ntfs_image.h"
-#include "platform/fs/posix_slowfs_mount.h"
+#include "tests/platform/fs/posix_ntfs_image.h"
+#include "tests/platform/fs/posix_slowfs_mount.h"
 #include "platform/fs/posix_xattr_at.h"
 #include "platform/shortcut/shortcut_reader.h"
 

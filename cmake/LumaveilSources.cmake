@@ -31,8 +31,9 @@ function(lumaveil_test_program target dir)
   if(sources)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest_main)
-    # Helpers shared between test programs are included by their path below tests/.
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # Helpers shared between test programs are included by their path from the top ("tests/..."),
+    # so that none of them reads like a header of the program itself.
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_definitions(${target} PRIVATE LUMAVEIL_TEST_DATA="${dir}/data")
     # Passes the tests make through the window are journaled in the build folder, not at home.
     gtest_discover_tests(${target} TEST_FILTER "-KernelAttributes*" DISCOVERY_TIMEOUT 60

@@ -64,15 +64,15 @@ class PlainLabelHost : public HeadlessHost {
  public:
   PlainLabelHost() {
     window_.resize(394, 60);
-    fileName_ = new QLabel(&window_);
-    fileName_->setGeometry(0, 0, 394, 40);
-    fileName_->setWordWrap(true);
+    file_name_ = new QLabel(&window_);
+    file_name_->setGeometry(0, 0, 394, 40);
+    file_name_->setWordWrap(true);
     value_ = new QLabel(&window_);
     value_->setGeometry(300, 40, 90, 15);
     window_.show();
   }
   void ShowCurrentFile(std::string_view folder, std::string_view name) override {
-    fileName_->setText(QString::fromStdString(std::string(folder) + std::string(name)));
+    file_name_->setText(QString::fromStdString(std::string(folder) + std::string(name)));
   }
   void ShowFileCount(const std::string& text) override {
     value_->setText(QString::fromStdString(text));
@@ -81,7 +81,7 @@ class PlainLabelHost : public HeadlessHost {
 
  private:
   QWidget window_;
-  QLabel* fileName_;
+  QLabel* file_name_;
   QLabel* value_;
 };
 

@@ -48,19 +48,19 @@ DecoyCheck::FolderState& DecoyCheck::StateOf(const EntryPlace& place) {
   if (added && depth > 0) {
     state->second.parent = FolderIdAt(place, depth - 1);
     state->second.name = place.folders.back().name;
-    openIn_.emplace(state->second.parent, id);
+    open_in_.emplace(state->second.parent, id);
   }
   return state->second;
 }
 
 void DecoyCheck::FolderDone(std::uint64_t parent, const fs::NativeName& name) {
-  const auto [first, last] = openIn_.equal_range(parent);
+  const auto [first, last] = open_in_.equal_range(parent);
   for (auto in = first; in != last; ++in) {
     const auto state = open_.find(in->second);
     if (state->second.name != name) continue;
     Judge(state->second);
     open_.erase(state);
-    openIn_.erase(in);
+    open_in_.erase(in);
     return;
   }
 }
@@ -84,11 +84,11 @@ DecoyFinding DecoyCheck::ReadShortcut(const EntryPlace& place) {
 }
 
 fs::Directory* DecoyCheck::DriveRoot() {
-  if (openDriveRoot_) {
-    const RootOpener open = std::exchange(openDriveRoot_, nullptr);
-    driveRoot_ = open().folder;
+  if (open_drive_root_) {
+    const RootOpener open = std::exchange(open_drive_root_, nullptr);
+    drive_root_ = open().folder;
   }
-  return driveRoot_.get();
+  return drive_root_.get();
 }
 
 void DecoyCheck::Judge(FolderState& state) {
@@ -106,7 +106,7 @@ std::vector<DecoyFinding> DecoyCheck::Finish() {
   // Folders whose own entry never came: Stop, or the target itself.
   for (auto& [id, state] : open_) Judge(state);
   open_.clear();
-  openIn_.clear();
+  open_in_.clear();
   // The walk's order is the file system's and the workers': sorted by path, the list reads the same everywhere.
   std::sort(findings_.begin(), findings_.end(), [](const DecoyFinding& a, const DecoyFinding& b) {
     const auto component = [](const DecoyFinding& finding, std::size_t i) -> const fs::NativeName& {

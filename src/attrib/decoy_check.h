@@ -35,7 +35,7 @@ class DecoyCheck final : public PassObserver {
 
   // `reader` is not owned; `openDriveRoot` empty: no drive root to look in.
   DecoyCheck(shortcut::ShortcutReader& reader, RootOpener openDriveRoot)
-      : reader_(reader), openDriveRoot_(std::move(openDriveRoot)) {}
+      : reader_(reader), open_drive_root_(std::move(openDriveRoot)) {}
 
   // The check alone holds every write back: a pass that only it watches changes nothing.
   bool BeforeWrite(const EntryPlace&, bool, const fs::EntryAttributes&, std::uint32_t) override {
@@ -67,12 +67,12 @@ class DecoyCheck final : public PassObserver {
   fs::Directory* DriveRoot();
 
   shortcut::ShortcutReader& reader_;
-  RootOpener openDriveRoot_;  // emptied once used
-  std::unique_ptr<fs::Directory> driveRoot_;
+  RootOpener open_drive_root_;  // emptied once used
+  std::unique_ptr<fs::Directory> drive_root_;
   // Only folders with a hidden entry or a shortcut, by their number (the target's is 0), and
   // the numbers of those in each folder, for its sub-folders to be found when they are done.
   std::unordered_map<std::uint64_t, FolderState> open_;
-  std::unordered_multimap<std::uint64_t, std::uint64_t> openIn_;
+  std::unordered_multimap<std::uint64_t, std::uint64_t> open_in_;
   std::vector<DecoyFinding> findings_;
 };
 

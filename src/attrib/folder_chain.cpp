@@ -20,12 +20,12 @@ FolderChain::FolderChain(std::unique_ptr<fs::Directory> root, std::size_t handle
 void FolderChain::SetBudget(std::size_t budget) {
   budget_ = std::max(budget, kSmallestBudget);
   window_ = budget_ / 2;
-  checkpointStride_ = window_;
+  checkpoint_stride_ = window_;
 }
 
 bool FolderChain::KeepsOpen(std::size_t index) const {
   if (index + window_ >= levels_.size()) return true;
-  return (index + 1) % checkpointStride_ == 0;
+  return (index + 1) % checkpoint_stride_ == 0;
 }
 
 void FolderChain::Close(std::size_t index) {
@@ -39,8 +39,8 @@ void FolderChain::Trim() {
   const std::size_t checkpointBudget = budget_ - 1 - window_;
   for (;;) {
     const std::size_t above = levels_.size() > window_ ? levels_.size() - window_ : 0;
-    if (above / checkpointStride_ <= checkpointBudget) break;
-    checkpointStride_ *= 2;
+    if (above / checkpoint_stride_ <= checkpointBudget) break;
+    checkpoint_stride_ *= 2;
   }
   for (std::size_t index = 0; index < levels_.size(); ++index) {
     if (!KeepsOpen(index)) Close(index);

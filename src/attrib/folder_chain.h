@@ -72,7 +72,7 @@ class FolderChain {
   std::vector<Level> levels_;
   std::size_t budget_;
   std::size_t window_;            // the deepest levels kept open
-  std::size_t checkpointStride_;  // above the window, every stride-th level is kept open
+  std::size_t checkpoint_stride_;  // above the window, every stride-th level is kept open
   std::size_t open_ = 0;
 };
 

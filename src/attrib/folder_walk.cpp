@@ -40,9 +40,9 @@ Walk::Walk(WalkSetup setup)
     : host_(setup.host), observer_(setup.observer), mask_(setup.mask), chain_(setup.chain),
       count_(setup.count),
       outcome_(setup.outcome), position_(std::move(setup.position)),
-      lastFolderId_(setup.lastFolderId),
-      root_(std::move(setup.root)), handOn_(setup.handOn),
-      stopEndsChanges_(setup.stopEndsChanges) {}
+      last_folder_id_(setup.lastFolderId),
+      root_(std::move(setup.root)), hand_on_(setup.handOn),
+      stop_ends_changes_(setup.stopEndsChanges) {}
 
 // The recursion of the pass, unrolled onto an explicit stack so that no depth of tree can
 // exhaust the call stack. The order of listings, counts, attribute calls, events and Stop
@@ -108,16 +108,16 @@ void Walk::ChangeWalkedFolder(const fs::DirEntry& entry) { Change(entry, true, {
 bool Walk::HandedOff(std::vector<FolderWork>& stack) {
   const FolderWork& work = stack.back();
   const fs::DirEntry& entry = work.entries[work.next];
-  if (!handOn_ || entry.kind != fs::EntryKind::Folder || work.next >= work.lastFolder) {
+  if (!hand_on_ || entry.kind != fs::EntryKind::Folder || work.next >= work.lastFolder) {
     return false;
   }
   bool taken = false;
   Attempt([&] {
-    if (!handOn_->Wanted()) return;
+    if (!hand_on_->Wanted()) return;
     const FolderChain::Reached parent = chain_.Current();
     if (!parent.folder) return;
     Share(stack);
-    taken = handOn_->Take(stack.back().shared, *parent.folder, entry);
+    taken = hand_on_->Take(stack.back().shared, *parent.folder, entry);
   });
   return taken;
 }
@@ -144,7 +144,7 @@ void Walk::Share(std::vector<FolderWork>& stack) {
 // listing unless the entry is one the pass leaves alone (a folder of another volume).
 void Walk::Change(const fs::DirEntry& entry, bool isFolder, const fs::Error& enterError) {
   const std::uint32_t mask = mask_;
-  if (stopEndsChanges_ && StopRaised()) return;
+  if (stop_ends_changes_ && StopRaised()) return;
   fs::AttributeChange change;
   fs::Directory* folder = nullptr;
   if (IsLeftAlone(entry.kind)) {
@@ -303,7 +303,7 @@ fs::Listing Walk::ListOnce() {
 }
 
 void Walk::PushFolder(const fs::NativeName& name) {
-  position_.folders.push_back({name, ++lastFolderId_});
+  position_.folders.push_back({name, ++last_folder_id_});
 }
 
 void Walk::PopFolder() { position_.folders.pop_back(); }

@@ -93,10 +93,10 @@ class Walk {
   std::int32_t& count_;
   PassOutcome& outcome_;
   WalkPosition position_;  // down to the deepest folder of the walk
-  std::atomic<std::uint64_t>& lastFolderId_;
+  std::atomic<std::uint64_t>& last_folder_id_;
   std::shared_ptr<SharedFolder> root_;
-  HandOn* handOn_;
-  bool stopEndsChanges_;
+  HandOn* hand_on_;
+  bool stop_ends_changes_;
 };
 
 }  // namespace lumaveil::attrib

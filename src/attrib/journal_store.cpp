@@ -69,7 +69,7 @@ fs::OwnFileRead ReadJournalFile(const std::filesystem::path& path) {
 
 JournalWriter::JournalWriter(std::filesystem::path folder, JournalHeader header,
                              std::uint64_t byteCap)
-    : folder_(std::move(folder)), header_(std::move(header)), byteCap_(byteCap) {}
+    : folder_(std::move(folder)), header_(std::move(header)), byte_cap_(byteCap) {}
 
 JournalWriter::~JournalWriter() { Finish(); }
 
@@ -82,7 +82,7 @@ bool JournalWriter::Open() {
   // journals would be others' to read and replace, and pruning would remove others' files.
   if (fs::MakeOwnFolder(folder_).problem != fs::OwnFileProblem::kNone) return false;
   std::error_code error;
-  JournalStore store(folder_, byteCap_);
+  JournalStore store(folder_, byte_cap_);
   const std::vector<std::filesystem::path> journals = store.Journals();
   const std::string stamp = TimeStamp(header_.time);
   // Later passes of the same second get higher numbers, even where older ones were pruned, so
@@ -94,8 +94,8 @@ bool JournalWriter::Open() {
       number = std::max(number, std::atoi(name.c_str() + stamp.size() + 1));
     }
   }
-  const std::uint64_t others = Prune(journals, byteCap_);
-  limit_ = byteCap_ > others ? byteCap_ - others : 0;
+  const std::uint64_t others = Prune(journals, byte_cap_);
+  limit_ = byte_cap_ > others ? byte_cap_ - others : 0;
   // Never more than half of what the disk has left.
   const std::filesystem::space_info space = std::filesystem::space(folder_, error);
   if (!error) limit_ = std::min<std::uint64_t>(limit_, space.available / 2);
@@ -162,7 +162,7 @@ void JournalWriter::FinishPass(PassOutcome& outcome) {
 }
 
 JournalStore::JournalStore(std::filesystem::path folder, std::uint64_t byteCap)
-    : folder_(std::move(folder)), byteCap_(byteCap) {}
+    : folder_(std::move(folder)), byte_cap_(byteCap) {}
 
 std::optional<JournalStore> JournalStore::AtDefaultPlace() {
   const auto state = fs::StateFolder();
@@ -186,7 +186,7 @@ std::unique_ptr<JournalWriter> JournalStore::Begin(JournalHeader header) const {
   header.time = std::chrono::duration_cast<std::chrono::seconds>(
                     std::chrono::system_clock::now().time_since_epoch())
                     .count();
-  return std::make_unique<JournalWriter>(folder_, std::move(header), byteCap_);
+  return std::make_unique<JournalWriter>(folder_, std::move(header), byte_cap_);
 }
 
 std::vector<std::filesystem::path> JournalStore::Journals() const {

@@ -52,7 +52,7 @@ class JournalWriter : public PassObserver {
 
   std::filesystem::path folder_;
   JournalHeader header_;
-  std::uint64_t byteCap_;
+  std::uint64_t byte_cap_;
   std::uint64_t limit_ = 0;  // this journal's share of the cap
   std::uint64_t size_ = 0;
   std::unique_ptr<fs::DurableFile> file_;
@@ -91,7 +91,7 @@ class JournalStore {
   std::unique_ptr<JournalWriter> Begin(JournalHeader header) const;
 
   std::filesystem::path folder_;
-  std::uint64_t byteCap_;
+  std::uint64_t byte_cap_;
 };
 
 // A journal's bytes, read only when it is the user's own (see fs::ReadOwnFile) and no larger

@@ -35,8 +35,8 @@ class SharedProgress {
     // The label shows one recent file, not every one: a worker only leaves its file when the
     // last one left has been shown.
     if (!fresh_.load(std::memory_order_relaxed) && mutex_.try_lock()) {
-      latestFolder_.assign(folder);
-      latestName_.assign(name);
+      latest_folder_.assign(folder);
+      latest_name_.assign(name);
       fresh_ = true;
       mutex_.unlock();
     }
@@ -46,8 +46,8 @@ class SharedProgress {
   bool TakeLatest(std::string& folder, std::string& name) {
     std::lock_guard lock(mutex_);
     if (!fresh_) return false;
-    folder.swap(latestFolder_);
-    name.swap(latestName_);
+    folder.swap(latest_folder_);
+    name.swap(latest_name_);
     fresh_ = false;
     return true;
   }
@@ -59,7 +59,7 @@ class SharedProgress {
   std::atomic<bool> stop_{false};
   std::atomic<bool> fresh_{false};
   std::mutex mutex_;
-  std::string latestFolder_, latestName_;
+  std::string latest_folder_, latest_name_;
 };
 
 // The window as a worker's walk sees it: labels and Stop through the shared progress, no
@@ -113,9 +113,9 @@ class Pool : public HandOn {
   Pool(const PoolSetup& setup, const std::string& targetLabel, SharedProgress& progress,
        PassObserver* observer)
       : workers_(setup.workers),
-        mask_(setup.mask), chainBudget_(ChainBudget(setup.handleBudget, setup.workers)),
-        handedBudget_(setup.handleBudget - 1 - chainBudget_ * setup.workers),
-        targetLabel_(targetLabel), progress_(progress), observer_(observer) {}
+        mask_(setup.mask), chain_budget_(ChainBudget(setup.handleBudget, setup.workers)),
+        handed_budget_(setup.handleBudget - 1 - chain_budget_ * setup.workers),
+        target_label_(targetLabel), progress_(progress), observer_(observer) {}
 
   // The handles each worker's chain holds at most: it also reaches a shared folder again, two
   // handles at a time, once its walk is over.
@@ -162,8 +162,8 @@ class Pool : public HandOn {
   }
 
   bool Wanted() override {
-    return waitingCount_.load(std::memory_order_relaxed) < workers_ &&
-           handedHandles_.load(std::memory_order_relaxed) < handedBudget_;
+    return waiting_count_.load(std::memory_order_relaxed) < workers_ &&
+           handed_handles_.load(std::memory_order_relaxed) < handed_budget_;
   }
 
   // Gives a sub-folder to the pool when a worker wants work and the handles allow.
@@ -172,10 +172,10 @@ class Pool : public HandOn {
     {
       std::lock_guard lock(mutex_);
       if (waiting_.size() >= static_cast<std::size_t>(workers_) ||
-          handedHandles_ >= handedBudget_) {
+          handed_handles_ >= handed_budget_) {
         return false;
       }
-      ++handedHandles_;  // held for the handle before it is opened
+      ++handed_handles_;  // held for the handle before it is opened
     }
     std::shared_ptr<SharedFolder> handed;
     Attempt([&] {
@@ -188,22 +188,22 @@ class Pool : public HandOn {
       handed = std::make_shared<SharedFolder>();
       handed->parent = parent;
       handed->entry = entry;
-      handed->id = ++lastFolderId_;
+      handed->id = ++last_folder_id_;
       handed->identity = *identity;
       handed->handle = std::move(opened.folder);
     });
     std::unique_lock lock(mutex_);
     if (!handed) {
-      --handedHandles_;
+      --handed_handles_;
       return false;
     }
     try {
       waiting_.push_back(handed);
     } catch (const std::bad_alloc&) {
-      --handedHandles_;
+      --handed_handles_;
       return false;
     }
-    ++waitingCount_;
+    ++waiting_count_;
     // Counted only once queued, so that a failure on the way leaves the parent to finish.
     ++parent->unfinished;
     lock.unlock();
@@ -221,22 +221,27 @@ class Pool : public HandOn {
     }
   }
 
-  void WalkHanded(const std::shared_ptr<SharedFolder>& folder, WorkerHost& host,
-                  WorkerState& state) {
-    try {
-      FolderChain chain(Reach(*folder), chainBudget_);
-      Walk({.host = host,
+  // A worker's walk from the shared folder `at`, reached through `chain`.
+  WalkSetup SetupAt(SharedFolder& at, FolderChain& chain, WorkerHost& host, WorkerState& state,
+                    std::shared_ptr<SharedFolder> root, HandOn* handOn) {
+    return {.host = host,
             .observer = observer_,
             .mask = mask_,
             .chain = chain,
             .count = state.count,
             .outcome = state.outcome,
-            .position = PositionOf(*folder, targetLabel_),
-            .lastFolderId = lastFolderId_,
-            .root = folder,
-            .handOn = this,
-            .stopEndsChanges = true})
-          .Run();
+            .position = PositionOf(at, target_label_),
+            .lastFolderId = last_folder_id_,
+            .root = std::move(root),
+            .handOn = handOn,
+            .stopEndsChanges = true};
+  }
+
+  void WalkHanded(const std::shared_ptr<SharedFolder>& folder, WorkerHost& host,
+                  WorkerState& state) {
+    try {
+      FolderChain chain(Reach(*folder), chain_budget_);
+      Walk(SetupAt(*folder, chain, host, state, folder, this)).Run();
     } catch (const std::bad_alloc&) {
       // What was changed so far stays changed, and the outcome counts it.
     }
@@ -249,22 +254,12 @@ class Pool : public HandOn {
       std::shared_ptr<SharedFolder> parent = std::move(folder->parent);
       if (folder->handle && parent) {
         folder->handle.reset();
-        --handedHandles_;
+        --handed_handles_;
       }
       if (parent && !Stopped(state)) {
         try {
           FolderChain chain(Reach(*parent), 2);
-          Walk({.host = host,
-                .observer = observer_,
-                .mask = mask_,
-                .chain = chain,
-                .count = state.count,
-                .outcome = state.outcome,
-                .position = PositionOf(*parent, targetLabel_),
-                .lastFolderId = lastFolderId_,
-                .root = nullptr,
-                .handOn = nullptr,
-                .stopEndsChanges = true})
+          Walk(SetupAt(*parent, chain, host, state, nullptr, nullptr))
               .ChangeWalkedFolder(folder->entry);
         } catch (const std::bad_alloc&) {
         }
@@ -287,7 +282,7 @@ class Pool : public HandOn {
     // The last folder handed on first: the walk stays deep rather than wide, so few wait open.
     std::shared_ptr<SharedFolder> folder = std::move(waiting_.back());
     waiting_.pop_back();
-    --waitingCount_;
+    --waiting_count_;
     ++walking_;
     return folder;
   }
@@ -304,18 +299,18 @@ class Pool : public HandOn {
 
   const int workers_;
   const std::uint32_t mask_;
-  const std::size_t chainBudget_;   // each worker's chain
-  const std::size_t handedBudget_;  // the folders handed on, held open until finished
-  const std::string& targetLabel_;
+  const std::size_t chain_budget_;   // each worker's chain
+  const std::size_t handed_budget_;  // the folders handed on, held open until finished
+  const std::string& target_label_;
   SharedProgress& progress_;
   PassObserver* observer_;
-  std::atomic<std::uint64_t> lastFolderId_{0};
+  std::atomic<std::uint64_t> last_folder_id_{0};
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<std::shared_ptr<SharedFolder>> waiting_;
-  std::atomic<int> waitingCount_{0};  // waiting_'s size, for a glance without the lock
-  std::atomic<std::size_t> handedHandles_{0};
+  std::atomic<int> waiting_count_{0};  // waiting_'s size, for a glance without the lock
+  std::atomic<std::size_t> handed_handles_{0};
   int walking_ = 0;
   bool over_ = false;
   std::vector<WorkerState> states_;

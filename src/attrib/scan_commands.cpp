@@ -37,7 +37,7 @@ bool PassesPathTest(const std::string& path) {
 ScanCommands::ScanCommands(fs::DirectoryOpener& fileSystem, ScanHost& host,
                            std::optional<JournalStore> journals,
                            std::unique_ptr<shortcut::ShortcutReader> shortcuts)
-    : fileSystem_(fileSystem),
+    : file_system_(fileSystem),
       host_(host),
       journals_(std::move(journals)),
       shortcuts_(std::move(shortcuts)),
@@ -52,7 +52,7 @@ void ScanCommands::Command1_Click(int Index) {
 }
 
 void ScanCommands::Scan() {
-  lastPass_.reset();
+  last_pass_.reset();
   autorun_.reset();
   Attempt([&] { TargetPath = host_.EnteredPath(); });
   if (!PassesPathTest(TargetPath)) {
@@ -84,7 +84,7 @@ void ScanCommands::MulaiCari() {
   Attempt([&] { inputs.label = target; });
   // Opened here, so that the window can say why a pass could not begin.
   Attempt([&] {
-    fs::OpenedDirectory opened = fileSystem_.OpenDirectory(WithTrailingBackslash(target));
+    fs::OpenedDirectory opened = file_system_.OpenDirectory(WithTrailingBackslash(target));
     inputs.folder = std::move(opened.folder);
     end.openError = opened.error;
   });
@@ -95,7 +95,7 @@ void ScanCommands::MulaiCari() {
   fs::DirectoryOpener::LaterOpening openDriveRoot;
   Attempt([&] { openDriveRoot = roots_->OpenLater(DriveRootOf(target)); });
   if (inputs.folder && openDriveRoot) {
-    Attempt([&] { autorun_ = std::make_unique<AutorunLookout>(openDriveRoot, autorunOver_); });
+    Attempt([&] { autorun_ = std::make_unique<AutorunLookout>(openDriveRoot, autorun_over_); });
   }
   DecoyCheck check(*shortcuts_, openDriveRoot);
   // The journal decides every write; the window's watcher, then the decoy check, hear of each
@@ -110,7 +110,7 @@ void ScanCommands::MulaiCari() {
     end.journalComplete = !end.outcome.journalIncomplete;
   }
   Attempt([&] { end.decoys = check.Finish(); });
-  lastPass_ = std::move(end);
+  last_pass_ = std::move(end);
   Attempt([&] { host_.PumpEvents(); });
 }
 

@@ -58,14 +58,14 @@ class ScanCommands {
   // nullptr for nobody. Not owned.
   void SetWatcher(PassObserver* watcher) { watcher_ = watcher; }
   // What the last Scan's pass did; nothing when the last Scan was refused or none ran yet.
-  const std::optional<PassEnd>& LastPass() const { return lastPass_; }
+  const std::optional<PassEnd>& LastPass() const { return last_pass_; }
 
   // The look at the root of the last pass's drive for its autorun.inf, begun with the pass;
   // nullptr when the last Scan was refused or its target could not be opened.
   const AutorunLookout* LastAutorun() const { return autorun_.get(); }
   // Called on the lookout's thread when the last pass's look is over; it must only pass the
   // word on to the window.
-  void SetAutorunOver(std::function<void()> over) { autorunOver_ = std::move(over); }
+  void SetAutorunOver(std::function<void()> over) { autorun_over_ = std::move(over); }
   // Where the root of a pass's drive is opened, by the decoy check and the autorun lookout
   // (through OpenLater); by default the file system of the pass. Not owned.
   void SetDriveRoots(fs::DirectoryOpener& roots) { roots_ = &roots; }
@@ -76,15 +76,15 @@ class ScanCommands {
  private:
   void Scan();
 
-  fs::DirectoryOpener& fileSystem_;
+  fs::DirectoryOpener& file_system_;
   ScanHost& host_;
   int workers_ = kWorkersByStorage;
   std::optional<JournalStore> journals_;
   std::unique_ptr<shortcut::ShortcutReader> shortcuts_;
   PassObserver* watcher_ = nullptr;
-  std::optional<PassEnd> lastPass_;
+  std::optional<PassEnd> last_pass_;
   fs::DirectoryOpener* roots_;
-  std::function<void()> autorunOver_;
+  std::function<void()> autorun_over_;
   std::unique_ptr<AutorunLookout> autorun_;
 };
 

@@ -18,6 +18,7 @@
 #include "attrib/outcome_text.h"
 #include "cli/progress_line.h"
 #include "lumaveil_version.h"
+#include "platform/fs/drive_form.h"
 #include "platform/fs/native_folder.h"
 #include "platform/shortcut/shortcut_reader.h"
 #include "ui/common/decoy_text.h"
@@ -42,11 +43,9 @@ std::string AttributeLetters(std::uint32_t bits) {
   return text;
 }
 
-bool IsDriveForm(const fs::NativeName& path) {
-  const auto letter = path.empty() ? 0 : path[0];
-  return path.size() >= 2 && path[1] == fs::NativeChar(':') &&
-         ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'));
-}
+// "C:docs" counts too: mapped as a drive it is refused, where as a native name it would quietly
+// be a folder of that name here.
+bool IsDriveForm(const fs::NativeName& path) { return fs::ParseDriveHead(path).has_value(); }
 
 // The window of a pass without a window: Stop from an interrupt.
 class CommandLineHost : public attrib::PassHost {

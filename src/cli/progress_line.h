@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "common/rate_limiter.h"
+
 namespace lumaveil::cli {
 
 class ProgressLine {
@@ -27,8 +29,7 @@ class ProgressLine {
   std::ostream& out_;
   Clock clock_;
   std::chrono::steady_clock::time_point start_;
-  std::chrono::steady_clock::time_point drawn_{};
-  bool everDrawn_ = false;
+  timing::RateLimiter redraws_;
   std::size_t width_ = 0;  // of the line on screen
 };
 

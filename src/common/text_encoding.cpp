@@ -122,7 +122,7 @@ std::optional<char32_t> NextFromUtf8(std::string_view text, std::size_t& pos) {
   bool valid = length > 0 && pos + length <= text.size();
   for (std::size_t i = 1; valid && i < length; ++i) {
     const auto byte = static_cast<unsigned char>(text[pos + i]);
-    valid = (byte & 0xC0) == 0x80;
+    valid = IsUtf8Continuation(text[pos + i]);
     value = (value << 6) | (byte & 0x3F);
   }
   constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
@@ -185,6 +185,27 @@ std::optional<std::wstring> Utf8ToUtf16(std::string_view utf8) {
     AppendUtf16(out, *codePoint);
   }
   return out;
+}
+
+std::wstring Utf8ToUtf16OrEmpty(std::string_view utf8) {
+  return Utf8ToUtf16(utf8).value_or(std::wstring());
+}
+
+std::size_t Utf8CutBefore(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return pos;
+  while (pos > 0 && IsUtf8Continuation(text[pos])) --pos;
+  return pos;
+}
+
+std::size_t Utf8CutAfter(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && IsUtf8Continuation(text[pos])) ++pos;
+  return pos;
+}
+
+std::size_t Utf8CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char byte : text) count += !IsUtf8Continuation(byte);
+  return count;
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {

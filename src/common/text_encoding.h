@@ -35,6 +35,22 @@ bool IsValidUtf16(std::wstring_view text);
 
 // The UTF-16 form of UTF-8 text; nullopt when the text is not valid UTF-8.
 std::optional<std::wstring> Utf8ToUtf16(std::string_view utf8);
+// The same for the program's own text on its way to a window, a message box or a font face,
+// which is always UTF-8: empty where it is not, rather than a half-converted line.
+std::wstring Utf8ToUtf16OrEmpty(std::string_view utf8);
+
+// Where UTF-8 text may be cut without splitting a character: a byte that is not a continuation
+// byte (10xxxxxx) starts a character, or stands for one that is broken.
+constexpr bool IsUtf8Continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+// `pos` moved back to the start of the character the byte at `pos` belongs to: text.substr(0,
+// result) ends between characters. `pos` at or past the end stays where it is.
+std::size_t Utf8CutBefore(std::string_view text, std::size_t pos);
+// `pos` moved on to the start of the next character: text.substr(result) starts with one.
+std::size_t Utf8CutAfter(std::string_view text, std::size_t pos);
+// Characters as a terminal or a one-cell-per-character font shows them: each sequence once.
+std::size_t Utf8CharacterCount(std::string_view text);
 
 // Windows-1252 bytes as UTF-8, and back, characters the code page lacks (and broken UTF-8)
 // becoming "?": what a program hands DrawTextA and what its text renderer is given.

@@ -33,13 +33,13 @@ class AttributePassTest : public ::testing::Test {
   void Scan(const std::string& folder) {
     PassInputs inputs = testing::InputsFrom(
         host_, fs_.OpenDirectory(WithTrailingBackslash(folder)).folder, folder);
-    inputs.handleBudget = handleBudget_;
+    inputs.handleBudget = handle_budget_;
     ScanFolder(std::move(inputs), host_, count_);
   }
 
   FakeFileSystem fs_;
   RecordingHost host_{fs_.Log()};
-  std::size_t handleBudget_ = FolderChain::kDefaultHandleBudget;
+  std::size_t handle_budget_ = FolderChain::kDefaultHandleBudget;
   std::int32_t count_ = 0;
 };
 
@@ -292,7 +292,7 @@ void ExpectDeepTreeCleared(const FakeFileSystem& fs, int depth) {
 TEST_F(AttributePassTest, ATreeFarDeeperThanTheHandleBudgetIsAllChangedWithinIt) {
   constexpr int kDepth = 300;
   BuildDeepTree(fs_, kDepth);
-  handleBudget_ = 16;
+  handle_budget_ = 16;
 
   Scan("C:\\T");
 
@@ -311,7 +311,7 @@ TEST_F(AttributePassTest, AFolderRenamedIntoAGivenUpLevelsPlaceIsNeitherWalkedNo
   fs_.AddFile("O/f", 2);
   fs_.AddFolder("O/d", 2);
   fs_.AddFile("O/d/f", 2);
-  handleBudget_ = 4;
+  handle_budget_ = 4;
   // The first time a level is opened again by name, the outside folder is renamed into its place.
   std::set<const testing::FakeNode*> opened;
   bool swapped = false;

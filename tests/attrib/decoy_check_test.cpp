@@ -70,7 +70,7 @@ class DecoyCheckTest : public ::testing::Test {
     fs_.AddFile("stick/autorun.inf", kHS, "[AutoRun]\r\nopen=RECYCLER\\helper.exe\r\n");
     root_ = fs_.OpenDirectory("C:\\stick").folder;
     check_.emplace(reader_, [this] {
-      ++rootsOpened_;
+      ++roots_opened_;
       return fs_.OpenDirectory("C:\\stick");
     });
   }
@@ -95,7 +95,7 @@ class DecoyCheckTest : public ::testing::Test {
   FakeShortcutReader reader_;
   std::unique_ptr<fs::Directory> root_;
   std::optional<DecoyCheck> check_;
-  int rootsOpened_ = 0;
+  int roots_opened_ = 0;
 };
 
 const std::vector<std::string> kStickFindings = {
@@ -118,12 +118,12 @@ TEST_F(DecoyCheckTest, AloneNamesEachDecoyAndChangesNothing) {
 TEST_F(DecoyCheckTest, OpensTheDriveRootOnlyForAProgramNamedByItsDrive) {
   Pass(*check_, "C:\\stick\\Music");
   EXPECT_EQ(Described(check_->Finish()), std::vector<std::string>{"Live.lnk: N"});
-  EXPECT_EQ(rootsOpened_, 0);
+  EXPECT_EQ(roots_opened_, 0);
   Pass(*check_, "C:\\stick");
   EXPECT_EQ(Described(check_->Finish()), (std::vector<std::string>{
                                              "Music/Live.lnk: N", "Photos.lnk: IN",
                                              "Report.doc.lnk: PN", "broken.lnk: U"}));
-  EXPECT_EQ(rootsOpened_, 1) << "for Report.doc.lnk and editor.lnk together";
+  EXPECT_EQ(roots_opened_, 1) << "for Report.doc.lnk and editor.lnk together";
 }
 
 // With workers, a folder's entries come in any order, between other folders' entries; only its

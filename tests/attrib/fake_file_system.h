@@ -103,16 +103,16 @@ class FakeFileSystem : public fs::DirectoryOpener {
   std::vector<std::string>& Log() { return log_; }
   const std::vector<std::string>& Log() const { return log_; }
   // Open handles beyond this make OpenFolder fail, as a process out of descriptors would.
-  void LimitHandles(int limit) { handleLimit_ = limit; }
-  int MostHandlesOpen() const { return mostOpen_; }
+  void LimitHandles(int limit) { handle_limit_ = limit; }
+  int MostHandlesOpen() const { return most_open_; }
   // Called with the folder and the name before every OpenFolder, to change the tree right then.
   void OnOpenFolder(std::function<void(FakeNode&, const fs::NativeName&)> hook) {
-    onOpenFolder_ = std::move(hook);
+    on_open_folder_ = std::move(hook);
   }
   int HandlesOpen() const { return open_; }
   // Called with the folder before every listing, outside the fake's lock, so that a test can hold
   // one worker's listing until another worker has got somewhere.
-  void OnList(std::function<void(const FakeNode&)> hook) { onList_ = std::move(hook); }
+  void OnList(std::function<void(const FakeNode&)> hook) { on_list_ = std::move(hook); }
 
   fs::OpenedDirectory OpenDirectory(const std::string& path) override {
     std::lock_guard lock(mutex_);
@@ -138,7 +138,7 @@ class FakeFileSystem : public fs::DirectoryOpener {
     }
 
     fs::Listing List() override {
-      if (owner_.onList_) owner_.onList_(*node_);
+      if (owner_.on_list_) owner_.on_list_(*node_);
       std::lock_guard lock(owner_.mutex_);
       owner_.log_.push_back("list " + node_->path);
       fs::Listing listing;
@@ -152,7 +152,7 @@ class FakeFileSystem : public fs::DirectoryOpener {
       return listing;
     }
     fs::OpenedDirectory OpenFolder(const fs::NativeName& name) override {
-      if (owner_.onOpenFolder_) owner_.onOpenFolder_(*node_, name);
+      if (owner_.on_open_folder_) owner_.on_open_folder_(*node_, name);
       std::lock_guard lock(owner_.mutex_);
       std::shared_ptr<FakeNode> child = Child(*node_, name);
       if (child && child->otherVolume) return {nullptr, kOtherVolume};
@@ -224,9 +224,9 @@ class FakeFileSystem : public fs::DirectoryOpener {
     if (!node) return {nullptr, kNoSuchEntry};
     if (node->kind != fs::EntryKind::Folder) return {nullptr, kNotAFolder};
     if (!node->readable) return {nullptr, kLockedEntry};
-    if (handleLimit_ >= 0 && open_ >= handleLimit_) return {nullptr, kOutOfHandles};
+    if (handle_limit_ >= 0 && open_ >= handle_limit_) return {nullptr, kOutOfHandles};
     auto folder = std::make_unique<FakeDirectory>(*this, node);
-    mostOpen_ = std::max(mostOpen_, ++open_);
+    most_open_ = std::max(most_open_, ++open_);
     return {std::move(folder), {}};
   }
 
@@ -251,12 +251,12 @@ class FakeFileSystem : public fs::DirectoryOpener {
 
   std::shared_ptr<FakeNode> root_;
   std::vector<std::string> log_;
-  std::function<void(FakeNode&, const fs::NativeName&)> onOpenFolder_;
-  std::function<void(const FakeNode&)> onList_;
+  std::function<void(FakeNode&, const fs::NativeName&)> on_open_folder_;
+  std::function<void(const FakeNode&)> on_list_;
   std::mutex mutex_;
-  int handleLimit_ = -1;
+  int handle_limit_ = -1;
   int open_ = 0;
-  int mostOpen_ = 0;
+  int most_open_ = 0;
 };
 
 }  // namespace lumaveil::attrib::testing

@@ -90,7 +90,7 @@ class WorkersPassTest : public ::testing::Test {
   void HoldListing(const std::string& folder, Signal& signal, bool& waited) {
     fs_.OnList([this, folder, &signal, &waited](const FakeNode& node) {
       if (node.path == folder) waited = signal.Wait();
-      if (onHeld_ && node.path == folder) onHeld_();
+      if (on_held_ && node.path == folder) on_held_();
     });
   }
   PassOutcome Scan(int workers, PassObserver* observer = nullptr) {
@@ -119,10 +119,10 @@ class WorkersPassTest : public ::testing::Test {
   }
 
   FakeFileSystem fs_;
-  std::vector<std::string> hostLog_;  // the host is called on the pass's own thread only
-  RecordingHost host_{hostLog_};
+  std::vector<std::string> host_log_;  // the host is called on the pass's own thread only
+  RecordingHost host_{host_log_};
   std::int32_t count_ = 0;
-  std::function<void()> onHeld_;
+  std::function<void()> on_held_;
 };
 
 TEST_F(WorkersPassTest, AFolderMetDeepInAWalkGoesToAFreeWorker) {
@@ -180,7 +180,7 @@ TEST_F(WorkersPassTest, AFolderReplacedBeforeItIsReachedAgainIsNotEntered) {
   bool waited = false;
   HoldListing(std::string(kDeep) + "/x", yDone, waited);
   // Once the walk has left them, d2 is replaced by the outside folder.
-  onHeld_ = [&] {
+  on_held_ = [&] {
     std::shared_ptr<FakeNode> outside = fs_.Find("O");
     for (auto& [name, child] : fs_.Find("T/d1")->children) {
       if (name == testing::Native("d2")) child = outside;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "attrib/journal_store.h"
-#include "platform/fs/posix_fs_test_support.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
 
 namespace lumaveil::attrib {
 namespace {

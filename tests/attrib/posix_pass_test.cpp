@@ -28,8 +28,8 @@
 #include "platform/fs/mountinfo.h"
 #include "platform/fs/posix_directory.h"
 #include "platform/fs/posix_file_system.h"
-#include "platform/fs/posix_fs_test_support.h"
-#include "platform/fs/posix_ntfs_image.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
+#include "tests/platform/fs/posix_ntfs_image.h"
 #include "recording_host.h"
 
 namespace lumaveil::attrib {
@@ -123,7 +123,7 @@ class PosixPassTest : public ::testing::Test {
     PassInputs inputs =
         testing::InputsFrom(host_, fs::OpenNativeDirectory(folder).folder, "X:\\T");
     inputs.observer = observer;
-    inputs.handleBudget = handleBudget_;
+    inputs.handleBudget = handle_budget_;
     return ScanFolder(std::move(inputs), host_, count_);
   }
   // A pass giving Archive alone to the target, journaled; its journal's file.
@@ -141,8 +141,8 @@ class PosixPassTest : public ::testing::Test {
   std::string outside_;
   std::vector<std::string> log_;
   RecordingHost host_{log_};
-  std::unique_ptr<fs::FileSystem> fileSystem_ = fs::CreateFileSystem();
-  std::size_t handleBudget_ = FolderChain::kDefaultHandleBudget;
+  std::unique_ptr<fs::FileSystem> file_system_ = fs::CreateFileSystem();
+  std::size_t handle_budget_ = FolderChain::kDefaultHandleBudget;
   std::int32_t count_ = 0;
 };
 
@@ -221,7 +221,7 @@ TEST_F(PosixPassTest, AFolderReopenedAfterItsHandleWasGivenUpIsNotFollowedOutsid
     if (path.back() == '/') path.pop_back();
   }
   Mark(mirror, 0x06);
-  handleBudget_ = 3;  // the target and two: a, b, c and d cannot all stay open
+  handle_budget_ = 3;  // the target and two: a, b, c and d cannot all stay open
   host_.onEvents = [this] {
     if (host_.fileNameLabel != "X:\\T\\a\\b\\c\\d\\e\\deep") return;
     host_.onEvents = nullptr;
@@ -248,7 +248,7 @@ TEST_F(PosixPassTest, AFolderRenamedIntoAGivenUpLevelsPlaceIsNotWalked) {
   Mark({outside_ + "/b", outside_ + "/b/c", outside_ + "/b/c/d", outside_ + "/b/c/d/e",
         outside_ + "/b/c/d/e/deep"},
        0x06);
-  handleBudget_ = 3;  // the target and two: a, b, c and d cannot all stay open
+  handle_budget_ = 3;  // the target and two: a, b, c and d cannot all stay open
   host_.onEvents = [this] {
     if (host_.fileNameLabel != "X:\\T\\a\\b\\c\\d\\e\\deep") return;
     host_.onEvents = nullptr;
@@ -305,7 +305,7 @@ TEST_F(PosixPassTest, AnUndoDoesNotReachIntoAVolumeMountedSinceThePass) {
   ASSERT_EQ(setxattr(mountPoint.c_str(), "user.DOSATTRIB", "0x20", 5, 0), 0);
   SilentUndo silent;
 
-  const UndoOutcome undo = UndoJournal(journal, *fileSystem_, silent);
+  const UndoOutcome undo = UndoJournal(journal, *file_system_, silent);
 
   EXPECT_EQ(undo.status, UndoStatus::kDone);
   EXPECT_EQ(DosBits(mountPoint + "/file"), 0x20u);
@@ -339,7 +339,7 @@ TEST_F(PosixPassTest, APassThatEndsAtOnceLeavesAJournalThatIsUndoneWhole) {
   EXPECT_EQ(listings.front().header.state, JournalState::kWriting);
   EXPECT_FALSE(listings.front().beingWritten) << "the lock went with the process";
   SilentUndo silent;
-  const UndoOutcome undo = UndoJournal(listings.front().path, *fileSystem_, silent);
+  const UndoOutcome undo = UndoJournal(listings.front().path, *file_system_, silent);
 
   EXPECT_EQ(undo.status, UndoStatus::kDone);
   EXPECT_FALSE(undo.cutShort);
@@ -369,13 +369,13 @@ TEST_F(PosixPassTest, AStoppedUndoLeavesItsJournalToBeUndoneAgainForTheRest) {
   writer->Finish();
 
   StoppingUndo stopAfterTwo(2);
-  const UndoOutcome stopped = UndoJournal(*writer->Path(), *fileSystem_, stopAfterTwo);
+  const UndoOutcome stopped = UndoJournal(*writer->Path(), *file_system_, stopAfterTwo);
   EXPECT_EQ(stopped.status, UndoStatus::kStopped);
   EXPECT_EQ(stopped.restored, 2u);
   EXPECT_EQ(store.List().front().header.state, JournalState::kFinished);
 
   SilentUndo silent;
-  const UndoOutcome rest = UndoJournal(*writer->Path(), *fileSystem_, silent);
+  const UndoOutcome rest = UndoJournal(*writer->Path(), *file_system_, silent);
   EXPECT_EQ(rest.status, UndoStatus::kDone);
   EXPECT_EQ(rest.restored, 2u);
   EXPECT_EQ(rest.alreadyBack, 2u) << "what the stopped undo gave back counts as back";
@@ -477,7 +477,7 @@ TEST_F(PosixPassTest, AJournalOfAnotherUserIsRefusedAndTheFileItNamesIsUntouched
   const std::string journal = journals.front();
   SilentUndo silent;
 
-  const UndoOutcome undo = UndoJournal(journal, *fileSystem_, silent);
+  const UndoOutcome undo = UndoJournal(journal, *file_system_, silent);
 
   EXPECT_EQ(undo.status, UndoStatus::kNotYours);
   EXPECT_EQ(undo.journalProblem, fs::OwnFileProblem::kFolderNotYours);
@@ -485,7 +485,7 @@ TEST_F(PosixPassTest, AJournalOfAnotherUserIsRefusedAndTheFileItNamesIsUntouched
   // Moved into a folder of root's own, the file is still someone else's.
   const std::string mine = scratch_ / "20260101T000000Z-0001.lmvj";
   ASSERT_EQ(rename(journal.c_str(), mine.c_str()), 0);
-  EXPECT_EQ(UndoJournal(mine, *fileSystem_, silent).journalProblem,
+  EXPECT_EQ(UndoJournal(mine, *file_system_, silent).journalProblem,
             fs::OwnFileProblem::kNotYours);
   EXPECT_EQ(fs::testing::ModeOf(target_ + "/passwd"), 0644u);
 }
@@ -507,7 +507,7 @@ TEST_F(PosixPassTest, AnUndoGivesBackNoWriteBitThatAPassCouldNotHaveTaken) {
   SilentUndo silent;
 
   for (const auto& journal : {*cleared, *set, *setuid}) {
-    const UndoOutcome undo = UndoJournal(journal, *fileSystem_, silent);
+    const UndoOutcome undo = UndoJournal(journal, *file_system_, silent);
     EXPECT_EQ(undo.status, UndoStatus::kDone) << journal;
     EXPECT_EQ(undo.restored, 0u) << journal;
     EXPECT_EQ(undo.changedSince, 1u) << journal;
@@ -532,10 +532,10 @@ TEST_F(PosixPassTest, AnUndoGoesOnlyIntoTheVeryFolderThePassWalked) {
   ASSERT_EQ(symlink(other.c_str(), target_.c_str()), 0);
   SilentUndo silent;
 
-  EXPECT_EQ(UndoJournal(journal, *fileSystem_, silent).status, UndoStatus::kTargetIsALink);
+  EXPECT_EQ(UndoJournal(journal, *file_system_, silent).status, UndoStatus::kTargetIsALink);
   ASSERT_EQ(unlink(target_.c_str()), 0);
   ASSERT_EQ(rename(other.c_str(), target_.c_str()), 0);
-  EXPECT_EQ(UndoJournal(journal, *fileSystem_, silent).status, UndoStatus::kTargetReplaced);
+  EXPECT_EQ(UndoJournal(journal, *file_system_, silent).status, UndoStatus::kTargetReplaced);
   EXPECT_EQ(DosBits(target_ + "/file"), 0x20u);
   ASSERT_EQ(rename(target_.c_str(), other.c_str()), 0);
   ASSERT_EQ(rename(moved.c_str(), target_.c_str()), 0);
@@ -544,11 +544,11 @@ TEST_F(PosixPassTest, AnUndoGoesOnlyIntoTheVeryFolderThePassWalked) {
     if (!tmpfs.Mounted()) GTEST_SKIP() << tmpfs.Problem();
     Build(target_, {"file"});
     Mark({target_ + "/file"}, 0x20);
-    EXPECT_EQ(UndoJournal(journal, *fileSystem_, silent).status, UndoStatus::kTargetReplaced);
+    EXPECT_EQ(UndoJournal(journal, *file_system_, silent).status, UndoStatus::kTargetReplaced);
     EXPECT_EQ(DosBits(target_ + "/file"), 0x20u);
   }
   // The very folder, once it is back, is undone.
-  const UndoOutcome undo = UndoJournal(journal, *fileSystem_, silent);
+  const UndoOutcome undo = UndoJournal(journal, *file_system_, silent);
   EXPECT_EQ(undo.status, UndoStatus::kDone);
   EXPECT_EQ(undo.restored, 1u);
   EXPECT_EQ(DosBits(target_ + "/file"), 0x06u);
@@ -598,7 +598,7 @@ TEST_F(PosixPassTest, TenThousandLevelsAreJournaledAndUndoneWhole) {
   // The target and every folder but the deepest, which is empty: each once.
   EXPECT_EQ(read.contents->folders.size(), static_cast<std::size_t>(kDepth));
   SilentUndo silent;
-  const UndoOutcome undo = UndoJournal(*writer->Path(), *fileSystem_, silent);
+  const UndoOutcome undo = UndoJournal(*writer->Path(), *file_system_, silent);
 
   EXPECT_EQ(undo.status, UndoStatus::kDone);
   EXPECT_EQ(undo.restored, 2u * kDepth);

@@ -14,7 +14,7 @@
 #include "attrib/decoy_check.h"
 #include "fake_shortcut_reader.h"
 #include "platform/fs/posix_directory.h"
-#include "platform/fs/posix_fs_test_support.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
 #include "recording_host.h"
 
 namespace lumaveil::attrib {

@@ -21,8 +21,8 @@
 #include "attrib/journal_store.h"
 #include "attrib/journal_undo.h"
 #include "platform/fs/posix_directory.h"
-#include "platform/fs/posix_fs_test_support.h"
-#include "platform/fs/posix_slowfs_mount.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
+#include "tests/platform/fs/posix_slowfs_mount.h"
 #include "journal_paths.h"
 #include "recording_host.h"
 #include "silent_undo.h"
@@ -140,7 +140,7 @@ class PooledPassTest : public ::testing::Test {
   std::string skip_;
   std::vector<std::string> log_;
   RecordingHost host_{log_};
-  std::unique_ptr<fs::FileSystem> fileSystem_ = fs::CreateFileSystem();
+  std::unique_ptr<fs::FileSystem> file_system_ = fs::CreateFileSystem();
   std::int32_t count_ = 0;
 };
 
@@ -183,7 +183,7 @@ TEST_F(PooledPassTest, EveryEntryJournaledBottomUpAndUndone) {
   testing::ExpectBottomUp(paths);
 
   SilentUndo silent;
-  const UndoOutcome undo = UndoJournal(*writer->Path(), *fileSystem_, silent);
+  const UndoOutcome undo = UndoJournal(*writer->Path(), *file_system_, silent);
   EXPECT_EQ(undo.status, UndoStatus::kDone);
   EXPECT_EQ(undo.restored, files + folders);
   for (const auto& entry : tree_) {

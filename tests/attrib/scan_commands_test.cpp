@@ -46,7 +46,7 @@ class ScanCommandsTest : public ::testing::Test {
     commands_.SetAutorunOver([this] {
       std::lock_guard lock(mutex_);
       looked_ = true;
-      lookOver_.notify_all();
+      look_over_.notify_all();
     });
   }
 
@@ -56,7 +56,7 @@ class ScanCommandsTest : public ::testing::Test {
     commands_.Command1_Click(kScan);
     if (!commands_.LastAutorun()) return;
     std::unique_lock lock(mutex_);
-    lookOver_.wait(lock, [this] { return looked_; });
+    look_over_.wait(lock, [this] { return looked_; });
   }
 
   FakeFileSystem fs_;
@@ -64,7 +64,7 @@ class ScanCommandsTest : public ::testing::Test {
   RecordingHost host_{fs_.Log()};
   ScanCommands commands_{fs_, host_, std::nullopt, std::make_unique<testing::FakeShortcutReader>()};
   std::mutex mutex_;
-  std::condition_variable lookOver_;
+  std::condition_variable look_over_;
   bool looked_ = false;
 };
 

@@ -14,7 +14,7 @@
 #include "attrib/journal_undo.h"
 #include "journal_paths.h"
 #include "platform/fs/native_folder.h"
-#include "platform/fs/win32_fs_test_support.h"
+#include "tests/platform/fs/win32_fs_test_support.h"
 #include "recording_host.h"
 #include "silent_undo.h"
 

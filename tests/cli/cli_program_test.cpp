@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "cli/cli_run.h"
-#include "platform/fs/attributes_of.h"
+#include "tests/cli/cli_run.h"
+#include "tests/platform/fs/attributes_of.h"
 #include "platform/fs/native_folder.h"
-#include "platform/shortcut/shortcut_fixtures.h"
+#include "tests/platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::cli::testing {
 namespace {

@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <fstream>
 
-#include "cli/cli_run.h"
-#include "platform/fs/attributes_of.h"
+#include "tests/cli/cli_run.h"
+#include "tests/platform/fs/attributes_of.h"
 #include "platform/fs/native_folder.h"
-#include "platform/fs/posix_fs_test_support.h"
-#include "platform/fs/posix_slowfs_mount.h"
-#include "platform/shortcut/shortcut_fixtures.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
+#include "tests/platform/fs/posix_slowfs_mount.h"
+#include "tests/platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::cli::testing {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_run.h"
-#include "platform/fs/posix_fs_test_support.h"
+#include "tests/cli/cli_run.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
 
 namespace lumaveil::cli::testing {
 namespace {
@@ -79,14 +79,14 @@ class KernelAttributesOverSmbPassTest : public ::testing::Test {
     ASSERT_FALSE(share->mountPoint.empty()) << "no SMB client mount";
     target_ = std::make_unique<ScratchFolder>(share->mountPoint);
     ASSERT_FALSE(target_->path().empty());
-    serverTarget_ = share->exported + target_->path().substr(share->mountPoint.size());
+    server_target_ = share->exported + target_->path().substr(share->mountPoint.size());
   }
   std::string Client(const std::string& path) const { return *target_ / path; }
-  std::string Server(const std::string& path) const { return serverTarget_ + "/" + path; }
+  std::string Server(const std::string& path) const { return server_target_ + "/" + path; }
 
   Scratch scratch_;
   std::unique_ptr<ScratchFolder> target_;
-  std::string serverTarget_;
+  std::string server_target_;
 };
 
 TEST_F(KernelAttributesOverSmbPassTest, EveryEntryAsAskedWithSixteenWorkersAndUndone) {
@@ -108,7 +108,7 @@ TEST_F(KernelAttributesOverSmbPassTest, EveryEntryAsAskedWithSixteenWorkersAndUn
       ASSERT_TRUE(SendWord(path, kind | kAsked)) << entry.path;
     }
   }
-  const std::optional<std::uint32_t> targetBefore = ServerBits(serverTarget_);
+  const std::optional<std::uint32_t> targetBefore = ServerBits(server_target_);
   std::map<std::string, std::uint32_t> before;
   std::map<std::string, bool> changes;  // path: whether it is a folder
   std::size_t hidden = 0, filesRight = 0, foldersRight = 0;
@@ -173,7 +173,7 @@ TEST_F(KernelAttributesOverSmbPassTest, EveryEntryAsAskedWithSixteenWorkersAndUn
     EXPECT_EQ(ServerBits(Server(entry.path)), kAsked | (entry.folder ? attr::kDirectory : 0))
         << entry.path;
   }
-  EXPECT_EQ(ServerBits(serverTarget_), targetBefore) << "the target keeps its own";
+  EXPECT_EQ(ServerBits(server_target_), targetBefore) << "the target keeps its own";
 
   const CliRun undo = scratch_.Cli("--undo");
 

@@ -5,7 +5,7 @@
 #include <climits>
 #include <limits>
 
-#include "common/error_number_of.h"
+#include "tests/common/error_number_of.h"
 
 namespace lumaveil::numeric {
 namespace {

@@ -86,6 +86,35 @@ TEST(TextEncoding, Utf8ToUtf16RefusesInvalidText) {
   EXPECT_EQ(Utf8ToUtf16("\xED\xB0\x80"), std::nullopt);
 }
 
+TEST(TextEncoding, Utf8ToUtf16OrEmptyGivesNothingRatherThanHalfALine) {
+  EXPECT_EQ(Utf8ToUtf16OrEmpty("C:\\\xD0\x96"), Units({'C', ':', '\\', 0x416}));
+  EXPECT_EQ(Utf8ToUtf16OrEmpty("C:\\caf\xE9 and more"), std::wstring());
+}
+
+// "a", "é" (2 bytes), "日" (3 bytes), "😀" (4 bytes): cuts at every byte position.
+TEST(TextEncoding, CutsFallBetweenCharactersWhereverTheyAreAsked) {
+  const std::string text = "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80";
+  const std::size_t before[] = {0, 1, 1, 3, 3, 3, 6, 6, 6, 6, 10, 11};
+  const std::size_t after[] = {0, 1, 3, 3, 6, 6, 6, 10, 10, 10, 10, 11};
+  for (std::size_t pos = 0; pos <= text.size() + 1; ++pos) {
+    EXPECT_EQ(Utf8CutBefore(text, pos), before[pos]) << pos;
+    EXPECT_EQ(Utf8CutAfter(text, pos), after[pos]) << pos;
+  }
+  EXPECT_EQ(Utf8CharacterCount(text), 4u);
+}
+
+TEST(TextEncoding, CutsStopAtTheEndsOfBrokenText) {
+  // Nothing but continuation bytes: back to the start, on to the end, no character.
+  const std::string stray = "\x80\xBF\x80";
+  EXPECT_EQ(Utf8CutBefore(stray, 2), 0u);
+  EXPECT_EQ(Utf8CutAfter(stray, 1), 3u);
+  EXPECT_EQ(Utf8CharacterCount(stray), 0u);
+  // A lead byte without its continuation counts as one character, as it shows as one.
+  EXPECT_EQ(Utf8CharacterCount("x\xE6y"), 3u);
+  EXPECT_EQ(Utf8CutBefore("", 0), 0u);
+  EXPECT_EQ(Utf8CutAfter("", 0), 0u);
+}
+
 TEST(TextEncoding, DisplayTextShowsWhatIsNotACharacterAsReplacement) {
   EXPECT_EQ(DisplayText("odd\xFF" "name\xC3"), "odd\xEF\xBF\xBDname\xEF\xBF\xBD");
   EXPECT_EQ(DisplayText("\xE6\x97\xA5 \t"), "\xE6\x97\xA5 \t");

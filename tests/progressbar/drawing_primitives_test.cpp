@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/error_number_of.h"
+#include "tests/common/error_number_of.h"
 #include "common/run_time_error.h"
 #include "../platform/gdi/gdi_test_support.h"
 #include "platform/gdi/gdi.h"

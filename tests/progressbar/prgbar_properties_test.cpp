@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bar_fixture.h"
-#include "common/error_number_of.h"
+#include "tests/common/error_number_of.h"
 #include "common/run_time_error.h"
 #include "progressbar/font.h"
 #include "progressbar/picture.h"

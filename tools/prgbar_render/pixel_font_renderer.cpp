@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "common/text_encoding.h"
+
 namespace prgbar_render {
 
 namespace {
@@ -56,20 +58,12 @@ const Glyph& GlyphOf(char letter) {
   return kBox;
 }
 
-// UTF-8 continuation bytes belong to the letter before them, so each code point is one cell.
-int CellCount(std::string_view utf8) {
-  int cells = 0;
-  for (char c : utf8) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++cells;
-  }
-  return cells;
-}
-
 }  // namespace
 
 lumaveil::gdi::TextExtent PixelFontRenderer::Measure(const lumaveil::gdi::FontDescription&,
                                                      std::string_view utf8) const {
-  return {CellCount(utf8) * kAdvance, kLineHeight};
+  // UTF-8 continuation bytes belong to the letter before them, so each code point is one cell.
+  return {static_cast<int>(lumaveil::text::Utf8CharacterCount(utf8)) * kAdvance, kLineHeight};
 }
 
 void PixelFontRenderer::Draw(const lumaveil::gdi::FontDescription&, std::string_view utf8, int x,
@@ -79,7 +73,7 @@ void PixelFontRenderer::Draw(const lumaveil::gdi::FontDescription&, std::string_
   const std::uint32_t pixel = lumaveil::gdi::PixelOf(color);
   long long cell_left = x;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+    if (lumaveil::text::IsUtf8Continuation(utf8[i])) continue;
     const Glyph& glyph = GlyphOf(utf8[i]);
     for (int row = 0; row < 7; ++row) {
       const long long py = static_cast<long long>(y) + kGlyphTop + row;

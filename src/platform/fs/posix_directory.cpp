@@ -14,6 +14,7 @@
 #include "platform/fs/posix_dos_attributes.h"
 #include "platform/fs/posix_entry.h"
 #include "platform/fs/posix_fs_type.h"
+#include "platform/fs/posix_mechanism_cache.h"
 #include "platform/fs/posix_listing.h"
 #include "platform/fs/posix_unique_fd.h"
 
@@ -51,7 +52,7 @@ class PosixDirectory final : public Directory {
  public:
   PosixDirectory(UniqueFd fd, std::optional<std::uint64_t> mountId,
                  std::shared_ptr<MechanismCache> mechanisms)
-      : fd_(std::move(fd)), mountId_(mountId), mechanisms_(std::move(mechanisms)) {
+      : fd_(std::move(fd)), mount_id_(mountId), mechanisms_(std::move(mechanisms)) {
     if (fstat(fd_.get(), &st_) != 0) st_ = {};
   }
 
@@ -144,7 +145,7 @@ class PosixDirectory final : public Directory {
   std::optional<FolderIdentity> Identity() override {
     if (st_.st_ino == 0) return std::nullopt;
     return FolderIdentity{static_cast<std::uint64_t>(st_.st_dev), st_.st_ino,
-                          mountId_.value_or(0)};
+                          mount_id_.value_or(0)};
   }
 
   bool RequestsAreRoundTrips() override {
@@ -161,7 +162,7 @@ class PosixDirectory final : public Directory {
       self.dirFd = fd_.get();
       self.name = ".";
       self.st = st_;
-      self.mountId = mountId_;
+      self.mountId = mount_id_;
       mechanism_ = mechanisms_->For(self);
     }
     return *mechanism_;
@@ -185,7 +186,7 @@ class PosixDirectory final : public Directory {
   // Whether a folder open as `fd`, of mount `mountId`, is on this folder's mount. Where the mount
   // cannot be asked, another device still means another mount.
   bool SameMount(const std::optional<std::uint64_t>& mountId, int fd) const {
-    if (mountId && mountId_) return *mountId == *mountId_;
+    if (mountId && mount_id_) return *mountId == *mount_id_;
     struct stat st {};
     return fstat(fd, &st) == 0 && st.st_dev == st_.st_dev;
   }
@@ -201,7 +202,7 @@ class PosixDirectory final : public Directory {
   }
 
   bool OnThisMount(const Entry& entry) const {
-    if (entry.mountId && mountId_) return *entry.mountId == *mountId_;
+    if (entry.mountId && mount_id_) return *entry.mountId == *mount_id_;
     // statx without mount IDs (before Linux 5.8): only a folder can be a mount point worth
     // asking about, and its open descriptor tells.
     if (entry.st.st_dev != st_.st_dev) return false;
@@ -213,7 +214,7 @@ class PosixDirectory final : public Directory {
 
   UniqueFd fd_;
   struct stat st_ {};
-  std::optional<std::uint64_t> mountId_;
+  std::optional<std::uint64_t> mount_id_;
   std::shared_ptr<MechanismCache> mechanisms_;
   std::optional<AttributeMechanism> mechanism_;  // this folder's, once asked
 };

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/fs/durable_file.h"
+#include "platform/fs/posix_unique_fd.h"
 
 namespace lumaveil::fs {
 namespace {
@@ -34,15 +35,14 @@ bool WriteAll(int fd, const void* data, std::size_t size, off_t offset) {
 
 // Opened for writing and locked, so that an undo cannot start on a journal that a pass is
 // still writing; the lock goes with the process, so a pass that crashed does not keep it.
-int OpenLocked(const std::filesystem::path& path, int flags, bool* busy) {
-  const int fd = ::open(path.c_str(), flags | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+UniqueFd OpenLocked(const std::filesystem::path& path, int flags, bool* busy) {
+  UniqueFd fd(::open(path.c_str(), flags | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd) return fd;
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
-    ::close(fd);
+    fd.Reset();
     if (busy) *busy = error == EWOULDBLOCK;
     errno = error;
-    return -1;
   }
   return fd;
 }
@@ -50,7 +50,7 @@ int OpenLocked(const std::filesystem::path& path, int flags, bool* busy) {
 }  // namespace
 
 struct DurableFile::State {
-  int fd = -1;
+  UniqueFd fd;  // closed after the mapping is gone
   std::uint64_t size = 0;      // what was written, as the file will end
   char* map = nullptr;         // [0, reserved) mapped, while appends go there
   std::uint64_t reserved = 0;
@@ -58,7 +58,6 @@ struct DurableFile::State {
 
   ~State() {
     if (map) ::munmap(map, reserved);
-    if (fd >= 0) ::close(fd);
   }
 
   void Unmap() {
@@ -77,17 +76,17 @@ struct DurableFile::State {
     const long page = ::sysconf(_SC_PAGESIZE);
     std::uint64_t wanted = std::max(need, reserved + step);
     wanted = (wanted + page - 1) / page * page;
-    if (::fallocate(fd, 0, 0, static_cast<off_t>(wanted)) != 0) {
+    if (::fallocate(fd.get(), 0, 0, static_cast<off_t>(wanted)) != 0) {
       if (errno == EOPNOTSUPP || errno == ENOSYS) {
         // From now on write(2) serves; the bytes written so far end the file.
         Unmap();
         mapping = false;
-        ::ftruncate(fd, static_cast<off_t>(size));
+        ::ftruncate(fd.get(), static_cast<off_t>(size));
       }
       return false;
     }
     void* grown = map ? ::mremap(map, reserved, wanted, MREMAP_MAYMOVE)
-                      : ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+                      : ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
     if (grown == MAP_FAILED) {
       // The old mapping stays valid when mremap fails; without any, write(2) serves.
       if (!map) mapping = false;
@@ -105,7 +104,7 @@ DurableFile::~DurableFile() = default;
 std::unique_ptr<DurableFile> DurableFile::Create(const std::filesystem::path& path) {
   auto state = std::make_unique<State>();
   state->fd = OpenLocked(path, O_CREAT | O_EXCL, nullptr);
-  if (state->fd < 0) return nullptr;
+  if (!state->fd) return nullptr;
   return std::unique_ptr<DurableFile>(new DurableFile(std::move(state)));
 }
 
@@ -114,8 +113,8 @@ std::unique_ptr<DurableFile> DurableFile::OpenExisting(const std::filesystem::pa
   if (busy) *busy = false;
   auto state = std::make_unique<State>();
   state->fd = OpenLocked(path, 0, busy);
-  if (state->fd < 0) return nullptr;
-  const off_t end = ::lseek(state->fd, 0, SEEK_END);
+  if (!state->fd) return nullptr;
+  const off_t end = ::lseek(state->fd.get(), 0, SEEK_END);
   if (end < 0) return nullptr;
   state->size = static_cast<std::uint64_t>(end);
   // An existing file is only written in place.
@@ -126,18 +125,15 @@ std::unique_ptr<DurableFile> DurableFile::OpenExisting(const std::filesystem::pa
 bool DurableFile::RemoveUnlessOpen(const std::filesystem::path& path) {
   // The lock is how a pass or an undo says it has the file, so it is taken first and held
   // while the name goes.
-  const int fd = OpenLocked(path, 0, nullptr);
-  if (fd < 0) return false;
-  const bool removed = ::unlink(path.c_str()) == 0;
-  ::close(fd);
-  return removed;
+  const UniqueFd locked = OpenLocked(path, 0, nullptr);
+  return locked && ::unlink(path.c_str()) == 0;
 }
 
 bool DurableFile::Append(const void* data, std::size_t size) {
   State& s = *state_;
   if (s.mapping && s.Reserve(size)) {
     std::memcpy(s.map + s.size, data, size);
-  } else if (s.mapping || !WriteAll(s.fd, data, size, static_cast<off_t>(s.size))) {
+  } else if (s.mapping || !WriteAll(s.fd.get(), data, size, static_cast<off_t>(s.size))) {
     return false;
   }
   s.size += size;
@@ -150,7 +146,7 @@ bool DurableFile::WriteAt(std::uint64_t offset, const void* data, std::size_t si
     std::memcpy(s.map + offset, data, size);
     return true;
   }
-  return WriteAll(s.fd, data, size, static_cast<off_t>(offset));
+  return WriteAll(s.fd.get(), data, size, static_cast<off_t>(offset));
 }
 
 bool DurableFile::Sync() {
@@ -161,14 +157,14 @@ bool DurableFile::Sync() {
     // The space reserved beyond the last piece is given back; the file ends where it was
     // written, and the next append reserves again.
     s.Unmap();
-    synced = ::ftruncate(s.fd, static_cast<off_t>(s.size)) == 0 && synced;
+    synced = ::ftruncate(s.fd.get(), static_cast<off_t>(s.size)) == 0 && synced;
   }
-  return ::fsync(s.fd) == 0 && synced;
+  return ::fsync(s.fd.get()) == 0 && synced;
 }
 
 bool DurableFile::StillLinked() const {
   struct stat st {};
-  return ::fstat(state_->fd, &st) == 0 && st.st_nlink > 0;
+  return ::fstat(state_->fd.get(), &st) == 0 && st.st_nlink > 0;
 }
 
 std::optional<std::filesystem::path> StateFolder() {

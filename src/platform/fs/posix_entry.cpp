@@ -105,6 +105,18 @@ int SetEntryXattr(const Entry& entry, const char* attribute, const void* value,
   return lsetxattr(PathThroughFolder(entry).c_str(), attribute, value, size, 0);
 }
 
+std::optional<std::uint32_t> GetEntryXattrU32(const Entry& entry, const char* attribute) {
+  std::uint32_t value = 0;
+  if (GetEntryXattr(entry, attribute, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool SetEntryXattrU32(const Entry& entry, const char* attribute, std::uint32_t value) {
+  return SetEntryXattr(entry, attribute, &value, sizeof value) == 0;
+}
+
 UniqueFd PinEntry(const Entry& entry) {
   UniqueFd pinned(openat(entry.dirFd, entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (!pinned) return pinned;

@@ -50,6 +50,10 @@ std::optional<Entry> OpenEntry(int dirFd, const std::string& name,
 // setxattr(2) return, with errno.
 ssize_t GetEntryXattr(const Entry& entry, const char* attribute, void* value, std::size_t size);
 int SetEntryXattr(const Entry& entry, const char* attribute, const void* value, std::size_t size);
+// The same for a value of exactly four bytes in the machine's order, as the NTFS and SMB drivers
+// keep theirs: nullopt for any other answer.
+std::optional<std::uint32_t> GetEntryXattrU32(const Entry& entry, const char* attribute);
+bool SetEntryXattrU32(const Entry& entry, const char* attribute, std::uint32_t value);
 // A handle (O_PATH) of the very inode the entry was looked up as, or an invalid one with errno
 // ESTALE when its name now leads to another inode, or to a link.
 UniqueFd PinEntry(const Entry& entry);

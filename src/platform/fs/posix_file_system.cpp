@@ -42,13 +42,13 @@ PosixFileSystem::PosixFileSystem(std::string_view mountInfo, const std::string& 
                                  ReadinessProbe isReadable)
     : drives_(FindDrives(ParseMountInfo(mountInfo), sysRoot)),
       map_(MountsOf(drives_)),
-      isReadable_(std::move(isReadable)) {}
+      is_readable_(std::move(isReadable)) {}
 
 std::vector<Drive> PosixFileSystem::Drives() {
   std::vector<Drive> drives;
   for (const PosixDrive& d : drives_) {
     Drive drive = d.drive;
-    drive.IsReady = !d.mountPoint.empty() && isReadable_(d.mountPoint);
+    drive.IsReady = !d.mountPoint.empty() && is_readable_(d.mountPoint);
     drives.push_back(std::move(drive));
   }
   return drives;
@@ -70,7 +70,7 @@ PosixFileSystem::Location PosixFileSystem::Locate(const std::string& path) const
 // drive's, not the path's.
 void PosixFileSystem::Fail(int errorNumber, const PosixDrive& drive) const {
   if (errorNumber == EACCES || errorNumber == EPERM) Throw(error::kPermissionDenied);
-  if (errorNumber == ENOMEDIUM || !isReadable_(drive.mountPoint)) Throw(error::kDiskNotReady);
+  if (errorNumber == ENOMEDIUM || !is_readable_(drive.mountPoint)) Throw(error::kDiskNotReady);
   switch (errorNumber) {
     case ENOENT:
     case ENOTDIR:

@@ -43,7 +43,7 @@ class PosixFileSystem final : public FileSystem {
 
   std::vector<PosixDrive> drives_;
   PathMap map_;
-  ReadinessProbe isReadable_;
+  ReadinessProbe is_readable_;
 };
 
 }  // namespace lumaveil::fs

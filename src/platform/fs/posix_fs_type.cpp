@@ -1,13 +1,6 @@
 #include "platform/fs/posix_fs_type.h"
 
-#include <fcntl.h>
-#include <sys/statfs.h>
-#include <sys/sysmacros.h>
-
 #include <cstdint>
-#include <utility>
-
-#include "platform/fs/posix_dos_attributes.h"
 
 namespace lumaveil::fs {
 namespace {
@@ -78,36 +71,6 @@ std::optional<std::string> FsTypeOfDevice(const std::vector<MountEntry>& mounts,
     if (mount.devMajor == major && mount.devMinor == minor) return mount.fsType;
   }
   return std::nullopt;
-}
-
-MechanismCache::MechanismCache() : MechanismCache([] { return ReadMountInfo(); }) {}
-
-MechanismCache::MechanismCache(MountInfoReader reader) : reader_(std::move(reader)) {}
-
-AttributeMechanism MechanismCache::For(const Entry& entry) {
-  const dev_t device = entry.st.st_dev;
-  std::lock_guard lock(mutex_);
-  if (auto found = byDevice_.find(device); found != byDevice_.end()) return found->second;
-
-  AttributeMechanism mechanism;
-  auto fsType = FsTypeOfDevice(ParseMountInfo(reader_()), major(device), minor(device));
-  if (fsType) {
-    mechanism = MechanismForFsType(*fsType);
-  } else {
-    // The folder holding the entry is on the same file system, and open.
-    struct statfs info {};
-    const int asked = entry.dirFd == AT_FDCWD ? statfs(entry.name.c_str(), &info)
-                                              : fstatfs(entry.dirFd, &info);
-    mechanism = asked == 0 ? MechanismForMagic(info.f_type) : AttributeMechanism::kDosAttribText;
-  }
-  if (mechanism == AttributeMechanism::kProbeFuse) {
-    // ntfs-3g is the FUSE file system that answers with an NTFS attribute value. Other FUSE file
-    // systems may still keep user extended attributes; if not, setting fails.
-    mechanism = ReadNtfsAttrib(entry) ? AttributeMechanism::kNtfsXattr
-                                      : AttributeMechanism::kDosAttribText;
-  }
-  byDevice_.emplace(device, mechanism);
-  return mechanism;
 }
 
 }  // namespace lumaveil::fs

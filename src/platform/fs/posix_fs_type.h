@@ -1,18 +1,12 @@
 // Which attribute mechanism an entry's file system offers, from its device in mountinfo.
 #pragma once
 
-#include <sys/types.h>
-
-#include <functional>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/fs/mountinfo.h"
-#include "platform/fs/posix_entry.h"
 
 namespace lumaveil::fs {
 
@@ -39,20 +33,5 @@ AttributeMechanism MechanismForMagic(long magic);
 // The file-system type mounted from device major:minor; nullopt when no mount has it.
 std::optional<std::string> FsTypeOfDevice(const std::vector<MountEntry>& mounts,
                                           unsigned major, unsigned minor);
-// The mechanism of each device met during a pass, looked up once per device; mountinfo is read
-// again for every new device, since mounts come and go. The workers of one pass share it.
-class MechanismCache {
- public:
-  using MountInfoReader = std::function<std::string()>;
-  MechanismCache();
-  explicit MechanismCache(MountInfoReader reader);
-
-  AttributeMechanism For(const Entry& entry);
-
- private:
-  MountInfoReader reader_;
-  std::mutex mutex_;
-  std::map<dev_t, AttributeMechanism> byDevice_;
-};
 
 }  // namespace lumaveil::fs

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/fs/drive_form.h"
+
 namespace lumaveil::fs {
 namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // Names between separators with "." and empty names dropped and ".." taking one name back;
 // ".." at the top stays at the top, as Windows resolves it.
@@ -14,7 +14,7 @@ std::vector<std::string> ResolveNames(std::string_view text) {
   std::size_t pos = 0;
   while (pos <= text.size()) {
     std::size_t end = pos;
-    while (end < text.size() && !IsSeparator(text[end])) ++end;
+    while (end < text.size() && !IsDriveFormSeparator(text[end])) ++end;
     const std::string_view name = text.substr(pos, end - pos);
     if (name == "..") {
       if (!names.empty()) names.pop_back();
@@ -25,8 +25,6 @@ std::vector<std::string> ResolveNames(std::string_view text) {
   }
   return names;
 }
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -47,12 +45,11 @@ bool HasDriveForm(const NativeName& name) {
 }
 
 std::optional<DrivePath> ParseDrivePath(std::string_view text) {
-  if (text.size() < 2 || !IsAsciiLetter(text[0]) || text[1] != ':') return std::nullopt;
-  const std::string_view rest = text.substr(2);
-  if (!rest.empty() && !IsSeparator(rest[0])) return std::nullopt;
+  const std::optional<DriveHead> head = ParseDriveHead(text);
+  if (!head || !head->absolute) return std::nullopt;
   DrivePath path;
-  path.letter = Upper(text[0]);
-  path.names = ResolveNames(rest);
+  path.letter = head->letter;
+  path.names = ResolveNames(text.substr(2));
   if (!std::all_of(path.names.begin(), path.names.end(), HasDriveForm)) return std::nullopt;
   return path;
 }

@@ -3,36 +3,17 @@
 
 #include <unistd.h>
 
-#include <utility>
+#include "common/owned_handle.h"
 
 namespace lumaveil::fs {
 
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { Reset(); }
-
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  void Reset() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
-  int fd_ = -1;
+struct FdTraits {
+  using Handle = int;
+  static constexpr int kNone = -1;
+  static bool IsValid(int fd) { return fd >= 0; }
+  static void Free(int fd) { close(fd); }
 };
+
+using UniqueFd = OwnedHandle<FdTraits>;
 
 }  // namespace lumaveil::fs

@@ -10,6 +10,7 @@
 #include "platform/fs/win32_attributes.h"
 #include "platform/fs/win32_drive_path.h"
 #include "platform/fs/win32_error_mode.h"
+#include "platform/fs/win32_find.h"
 #include "platform/fs/win32_handle.h"
 #include "platform/fs/win32_relative_open.h"
 
@@ -154,25 +155,11 @@ class Win32Directory : public Directory {
   Listing List() override {
     NoCriticalErrorDialogs quiet;
     Listing listing;
-    std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
-    const DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t));
-    FILE_INFO_BY_HANDLE_CLASS infoClass = FileIdBothDirectoryRestartInfo;
-    while (GetFileInformationByHandleEx(handle_.get(), infoClass, buffer.data(), bytes)) {
-      infoClass = FileIdBothDirectoryInfo;
-      const auto* at = reinterpret_cast<const unsigned char*>(buffer.data());
-      for (;;) {
-        const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
-        // For a reparse point the EA size field carries its tag.
-        const std::uint32_t tag = info->EaSize;
-        NativeName name(info->FileName, info->FileNameLength / sizeof(wchar_t));
-        if (name != L"." && name != L"..") {
-          listing.entries.push_back(DirEntry{std::move(name), KindOf(info->FileAttributes, tag)});
-        }
-        if (info->NextEntryOffset == 0) break;
-        at += info->NextEntryOffset;
-      }
-    }
-    if (GetLastError() != ERROR_NO_MORE_FILES) listing.error = LastError();
+    const DWORD error = ListOpenFolder(handle_.get(), [&](FoundEntry&& entry) {
+      listing.entries.push_back(
+          DirEntry{std::move(entry.name), KindOf(entry.attributes, entry.reparseTag)});
+    });
+    if (error != ERROR_SUCCESS) listing.error = SystemError(static_cast<int>(error));
     return listing;
   }
 

@@ -3,24 +3,22 @@
 #include <windows.h>
 
 #include "common/text_encoding.h"
-
+#include "platform/fs/drive_form.h"
 
 namespace lumaveil::fs {
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
 bool IsDriveAbsolute(const std::wstring& p) {
-  return p.size() >= 2 && IsLetter(p[0]) && p[1] == L':' && (p.size() == 2 || IsSeparator(p[2]));
+  const std::optional<DriveHead> head = ParseDriveHead(p);
+  return head && head->absolute;
 }
 
 // "\\server\share...": two separators, then a server name. "\\?\" and "\\.\" are device paths,
 // which the drive-form world has no name for.
 bool IsUnc(const std::wstring& p) {
-  return p.size() > 2 && IsSeparator(p[0]) && IsSeparator(p[1]) && !IsSeparator(p[2]) &&
-         !((p[2] == L'?' || p[2] == L'.') && (p.size() == 3 || IsSeparator(p[3])));
+  return p.size() > 2 && IsDriveFormSeparator(p[0]) && IsDriveFormSeparator(p[1]) &&
+         !IsDriveFormSeparator(p[2]) &&
+         !((p[2] == L'?' || p[2] == L'.') && (p.size() == 3 || IsDriveFormSeparator(p[3])));
 }
 
 std::optional<std::wstring> FullPathName(const std::wstring& path) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/fs/drive_form.h"
 #include "platform/fs/win32_error_mode.h"
 
 namespace lumaveil::fs {
@@ -68,7 +69,7 @@ Drive MakeDrive(const std::wstring& root, int typeCode, bool ready) {
 std::vector<Drive> ListDrives() {
   std::vector<Drive> drives;
   for (const std::wstring& root : SplitDriveStrings(LogicalDriveStrings())) {
-    if (root.size() < 2 || root[1] != L':') continue;
+    if (!ParseDriveHead(root)) continue;
     drives.push_back(MakeDrive(root, DriveTypeCodeOf(GetDriveTypeW(root.c_str())),
                                VolumeAnswers(root)));
   }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/fs/durable_file.h"
+#include "platform/fs/win32_handle.h"
 
 namespace lumaveil::fs {
 namespace {
@@ -28,12 +29,8 @@ bool WriteAllAt(HANDLE handle, std::uint64_t offset, const void* data, std::size
 }  // namespace
 
 struct DurableFile::State {
-  HANDLE handle = INVALID_HANDLE_VALUE;
+  UniqueHandle handle;
   std::uint64_t size = 0;  // where the next piece goes
-
-  ~State() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
 };
 
 DurableFile::DurableFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -41,8 +38,8 @@ DurableFile::~DurableFile() = default;
 
 std::unique_ptr<DurableFile> DurableFile::Create(const std::filesystem::path& path) {
   auto state = std::make_unique<State>();
-  state->handle = Open(path, CREATE_NEW);
-  if (state->handle == INVALID_HANDLE_VALUE) return nullptr;
+  state->handle = UniqueHandle(Open(path, CREATE_NEW));
+  if (!state->handle) return nullptr;
   return std::unique_ptr<DurableFile>(new DurableFile(std::move(state)));
 }
 
@@ -50,13 +47,13 @@ std::unique_ptr<DurableFile> DurableFile::OpenExisting(const std::filesystem::pa
                                                        bool* busy) {
   if (busy) *busy = false;
   auto state = std::make_unique<State>();
-  state->handle = Open(path, OPEN_EXISTING);
-  if (state->handle == INVALID_HANDLE_VALUE) {
+  state->handle = UniqueHandle(Open(path, OPEN_EXISTING));
+  if (!state->handle) {
     if (busy) *busy = GetLastError() == ERROR_SHARING_VIOLATION;
     return nullptr;
   }
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(state->handle, &size)) return nullptr;
+  if (!GetFileSizeEx(state->handle.get(), &size)) return nullptr;
   state->size = static_cast<std::uint64_t>(size.QuadPart);
   return std::unique_ptr<DurableFile>(new DurableFile(std::move(state)));
 }
@@ -67,20 +64,20 @@ bool DurableFile::RemoveUnlessOpen(const std::filesystem::path& path) {
 }
 
 bool DurableFile::Append(const void* data, std::size_t size) {
-  if (!WriteAllAt(state_->handle, state_->size, data, size)) return false;
+  if (!WriteAllAt(state_->handle.get(), state_->size, data, size)) return false;
   state_->size += size;
   return true;
 }
 
 bool DurableFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
-  return WriteAllAt(state_->handle, offset, data, size);
+  return WriteAllAt(state_->handle.get(), offset, data, size);
 }
 
-bool DurableFile::Sync() { return FlushFileBuffers(state_->handle) != FALSE; }
+bool DurableFile::Sync() { return FlushFileBuffers(state_->handle.get()) != FALSE; }
 
 bool DurableFile::StillLinked() const {
   FILE_STANDARD_INFO info{};
-  return GetFileInformationByHandleEx(state_->handle, FileStandardInfo, &info, sizeof info) &&
+  return GetFileInformationByHandleEx(state_->handle.get(), FileStandardInfo, &info, sizeof info) &&
          !info.DeletePending;
 }
 

@@ -1,56 +1,49 @@
 #include "platform/fs/win32_find.h"
 
-#include <windows.h>
-
 #include <string_view>
 
 #include "platform/fs/win32_errors.h"
+#include "platform/fs/win32_handle.h"
 
 namespace lumaveil::fs {
-namespace {
 
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE handle) : handle_(handle) {}
-  ~FindHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+DWORD ListOpenFolder(HANDLE folder, const std::function<void(FoundEntry&&)>& found) {
+  std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
+  const DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t));
+  FILE_INFO_BY_HANDLE_CLASS infoClass = FileIdBothDirectoryRestartInfo;
+  while (GetFileInformationByHandleEx(folder, infoClass, buffer.data(), bytes)) {
+    infoClass = FileIdBothDirectoryInfo;
+    const auto* at = reinterpret_cast<const unsigned char*>(buffer.data());
+    for (;;) {
+      const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+      const std::wstring_view name(info->FileName, info->FileNameLength / sizeof(wchar_t));
+      if (name != L"." && name != L"..") {
+        // For a reparse point the EA size field carries its tag.
+        found(FoundEntry{std::wstring(name), info->FileAttributes, info->EaSize});
+      }
+      if (info->NextEntryOffset == 0) break;
+      at += info->NextEntryOffset;
+    }
   }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-FoundEntry ToEntry(const WIN32_FIND_DATAW& data) {
-  return FoundEntry{data.cFileName, data.dwFileAttributes, data.dwReserved0};
+  const DWORD error = GetLastError();
+  if (error == ERROR_NO_MORE_FILES) return ERROR_SUCCESS;
+  // A drive root without entries has no "." to find; the folder is open, so it is there.
+  if (error == ERROR_FILE_NOT_FOUND && infoClass == FileIdBothDirectoryRestartInfo) {
+    return ERROR_SUCCESS;
+  }
+  return error;
 }
 
-}  // namespace
-
 std::vector<FoundEntry> FindEntries(const std::wstring& extendedFolder) {
-  std::wstring pattern = extendedFolder;
-  if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
-  pattern += L'*';
-
+  const UniqueHandle folder(CreateFileW(extendedFolder.c_str(), FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
+  if (!folder) ThrowLastWin32Error();
   std::vector<FoundEntry> entries;
-  WIN32_FIND_DATAW data;
-  FindHandle find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                   nullptr, FIND_FIRST_EX_LARGE_FETCH));
-  if (find.get() == INVALID_HANDLE_VALUE) {
-    // A drive root without entries has no "." to find; a folder that is gone says so when asked.
-    if (GetLastError() == ERROR_FILE_NOT_FOUND &&
-        GetFileAttributesW(extendedFolder.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      return entries;
-    }
-    ThrowLastWin32Error();
-  }
-  do {
-    const std::wstring_view name = data.cFileName;
-    if (name != L"." && name != L"..") entries.push_back(ToEntry(data));
-  } while (FindNextFileW(find.get(), &data));
-  if (GetLastError() != ERROR_NO_MORE_FILES) ThrowLastWin32Error();
+  const DWORD error = ListOpenFolder(
+      folder.get(), [&](FoundEntry&& entry) { entries.push_back(std::move(entry)); });
+  if (error != ERROR_SUCCESS) throw ErrorFromWin32(error);
   return entries;
 }
 

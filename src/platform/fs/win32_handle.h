@@ -3,36 +3,20 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "common/owned_handle.h"
 
 namespace lumaveil::fs {
 
-class UniqueHandle {
- public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-    if (this != &other) {
-      Close();
-      handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
+// CreateFileW fails with INVALID_HANDLE_VALUE, most other calls with a null handle.
+struct Win32HandleTraits {
+  using Handle = HANDLE;
+  static constexpr HANDLE kNone = nullptr;
+  static bool IsValid(HANDLE handle) {
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
   }
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  ~UniqueHandle() { Close(); }
-
-  HANDLE get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  void Close() {
-    if (*this) CloseHandle(handle_);
-    handle_ = nullptr;
-  }
-
-  HANDLE handle_ = nullptr;
+  static void Free(HANDLE handle) { CloseHandle(handle); }
 };
+
+using UniqueHandle = OwnedHandle<Win32HandleTraits>;
 
 }  // namespace lumaveil::fs

@@ -5,8 +5,10 @@
 // need: the selection is undone before the object it selected is freed.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
+#include "common/owned_handle.h"
 #include "platform/gdi/gdi.h"
 
 namespace lumaveil::gdi {
@@ -29,35 +31,9 @@ struct Dc {
   static void Free(HDC handle) { DeleteDC(handle); }
 };
 
+// An owned object of one kind; 0 (what a failed call gives) owns nothing.
 template <typename Kind>
-class Owned {
- public:
-  Owned() = default;
-  // Takes over `handle`; 0 (what a failed call gives) owns nothing.
-  explicit Owned(std::int32_t handle) : handle_(handle) {}
-  Owned(Owned&& other) noexcept : handle_(std::exchange(other.handle_, 0)) {}
-  Owned& operator=(Owned&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      handle_ = std::exchange(other.handle_, 0);
-    }
-    return *this;
-  }
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
-  ~Owned() { Reset(); }
-
-  std::int32_t get() const { return handle_; }
-  explicit operator bool() const { return handle_ != 0; }
-
-  void Reset() {
-    if (handle_ != 0) Kind::Free(handle_);
-    handle_ = 0;
-  }
-
- private:
-  std::int32_t handle_ = 0;
-};
+using Owned = OwnedHandle<ZeroMeansNone<std::int32_t, &Kind::Free>>;
 
 // Selects an object into a context for one scope. A selection that failed (the context or the
 // object was not valid) displaced nothing and has nothing to put back.

@@ -8,19 +8,19 @@ void FailureList::Add(std::string path, std::string reason) {
   if (entries_.size() < kKept) {
     entries_.push_back({std::move(path), std::move(reason)});
   } else {
-    ++notKept_;
+    ++not_kept_;
   }
 }
 
 void FailureList::Clear() {
   entries_.clear();
-  notKept_ = 0;
+  not_kept_ = 0;
 }
 
 std::string FailureList::Text() const {
   std::string text;
   for (const FailedEntry& entry : entries_) text += entry.path + ": " + entry.reason + '\n';
-  if (notKept_ > 0) text += "and " + std::to_string(notKept_) + " more, not listed\n";
+  if (not_kept_ > 0) text += "and " + std::to_string(not_kept_) + " more, not listed\n";
   return text;
 }
 

@@ -29,13 +29,13 @@ class FailureList {
   void Clear();
   const std::vector<FailedEntry>& Entries() const { return entries_; }
   // How many more there were than the list keeps.
-  std::uint64_t NotKept() const { return notKept_; }
+  std::uint64_t NotKept() const { return not_kept_; }
   // One line per entry, "path: reason", and a last line for those not kept.
   std::string Text() const;
 
  private:
   std::vector<FailedEntry> entries_;
-  std::uint64_t notKept_ = 0;
+  std::uint64_t not_kept_ = 0;
 };
 
 // Watches a pass of Scan for the entries it could not change and the folders it could not read.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/text_encoding.h"
+
 namespace lumaveil::ui {
 
 namespace {
@@ -19,29 +21,22 @@ std::string Joined(std::string_view folder, std::string_view name, std::size_t b
   return text;
 }
 
-bool IsContinuationByte(std::string_view folder, std::string_view name, std::size_t i) {
-  const char byte = i < folder.size() ? folder[i] : name[i - folder.size()];
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 }  // namespace
 
 std::string PathLabelText(std::string_view folder, std::string_view name, std::size_t limit) {
-  std::size_t end = folder.size() + name.size();
-  if (end > limit) {
-    // Back to the first byte of the character the limit falls in.
-    end = limit;
-    while (end > 0 && IsContinuationByte(folder, name, end)) --end;
-  }
-  return Joined(folder, name, 0, end);
+  const std::size_t size = folder.size() + name.size();
+  if (size <= limit) return Joined(folder, name, 0, size);
+  // One byte past the limit says whether the limit falls inside a character.
+  std::string text = Joined(folder, name, 0, limit + 1);
+  text.resize(text::Utf8CutBefore(text, limit));
+  return text;
 }
 
 std::string PathLabelTail(std::string_view folder, std::string_view name, std::size_t limit) {
   const std::size_t end = folder.size() + name.size();
-  std::size_t begin = end > limit ? end - limit : 0;
-  // On to the first byte of the next whole character.
-  while (begin < end && IsContinuationByte(folder, name, begin)) ++begin;
-  return Joined(folder, name, begin, end);
+  std::string text = Joined(folder, name, end > limit ? end - limit : 0, end);
+  text.erase(0, text::Utf8CutAfter(text, 0));
+  return text;
 }
 
 }  // namespace lumaveil::ui

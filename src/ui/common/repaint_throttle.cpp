@@ -3,19 +3,12 @@
 namespace lumaveil::ui {
 
 bool RepaintThrottle::Change(Clock::time_point now) {
-  if (!started_ || now - lastRepaint_ >= frame_) {
-    started_ = true;
-    lastRepaint_ = now;
-    pending_ = false;
-    return true;
-  }
-  pending_ = true;
-  return false;
+  pending_ = !frames_.Allow(now);
+  return !pending_;
 }
 
 void RepaintThrottle::Flushed(Clock::time_point now) {
-  started_ = true;
-  lastRepaint_ = now;
+  frames_.Mark(now);
   pending_ = false;
 }
 

@@ -5,13 +5,15 @@
 
 #include <chrono>
 
+#include "common/rate_limiter.h"
+
 namespace lumaveil::ui {
 
 class RepaintThrottle {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = timing::RateLimiter::Clock;
 
-  explicit RepaintThrottle(Clock::duration frame) : frame_(frame) {}
+  explicit RepaintThrottle(Clock::duration frame) : frames_(frame) {}
 
   // Call on every change. True: repaint now (and the frame starts). False: the change is held
   // back until Due(); the caller arranges one repaint then.
@@ -20,12 +22,10 @@ class RepaintThrottle {
   void Flushed(Clock::time_point now);
   bool Pending() const { return pending_; }
   // When the held-back change may be painted.
-  Clock::time_point Due() const { return lastRepaint_ + frame_; }
+  Clock::time_point Due() const { return frames_.NextAllowed(); }
 
  private:
-  Clock::duration frame_;
-  Clock::time_point lastRepaint_{};
-  bool started_ = false;
+  timing::RateLimiter frames_;
   bool pending_ = false;
 };
 

@@ -38,13 +38,13 @@ FrmUtama::FrmUtama(fs::FileSystem& fileSystem, attrib::FolderPicker& picker,
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      fileSystem_(fileSystem),
+      file_system_(fileSystem),
       picker_(picker),
-      endProgram_(std::move(endProgram)) {
+      end_program_(std::move(endProgram)) {
   setObjectName("FrmUtama");
   setWindowTitle("Lumaveil V.1.0");
   setWindowIcon(ProgramIcon());
-  commands_ = std::make_unique<attrib::ScanCommands>(fileSystem_, *this, journals_);
+  commands_ = std::make_unique<attrib::ScanCommands>(file_system_, *this, journals_);
   commands_->SetWatcher(&watcher_);
   // Heard on the lookout's thread; the window's own thread shows it.
   commands_->SetAutorunOver(
@@ -68,13 +68,13 @@ void FrmUtama::BuildControls() {
   const QFont tahoma = TahomaFont();
 
   // Created from the bottom of the drawing order up, so that later controls lie on top.
-  lblDir_ = AddFormLabel(client, scale, "lblDir", QString(), 120, 4920, 4575, 255);
+  lbl_dir_ = AddFormLabel(client, scale, "lblDir", QString(), 120, 4920, 4575, 255);
 
-  lblFileName_ = new PassLabel(QString(), client);
-  lblFileName_->setObjectName("lblFileName");
-  lblFileName_->setFont(tahoma);
-  lblFileName_->SetTextColor(palette().color(QPalette::WindowText));
-  scale.Place(lblFileName_, 0, 5280, 5895, 615);
+  lbl_file_name_ = new PassLabel(QString(), client);
+  lbl_file_name_->setObjectName("lblFileName");
+  lbl_file_name_->setFont(tahoma);
+  lbl_file_name_->SetTextColor(palette().color(QPalette::WindowText));
+  scale.Place(lbl_file_name_, 0, 5280, 5895, 615);
 
   AddFormLabel(client, scale, "Label1", "Set Attribute For File / Folder", 120, 4080, 2100,
                195);
@@ -97,18 +97,18 @@ void FrmUtama::BuildControls() {
   title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scale.Place(title, 120, 1200, 4575, 495);
 
-  tvFolders_ = new qt::FolderTreeWidget(
-      fileSystem_, [this](const QString& path) { txtDirPath_->setText(path); },
+  tv_folders_ = new qt::FolderTreeWidget(
+      file_system_, [this](const QString& path) { txt_dir_path_->setText(path); },
       qt::FolderTreeWidget::Clicks::CheckFolder, client);
-  tvFolders_->setObjectName("tvFolders");
-  tvFolders_->setFont(tahoma);
+  tv_folders_->setObjectName("tvFolders");
+  tv_folders_->setFont(tahoma);
   // The tree ends just above the path box, so no folder hides behind the box.
-  scale.Place(tvFolders_, 0, 1920, 5880, kPathBoxTop - kGapAbovePathBox - 1920);
+  scale.Place(tv_folders_, 0, 1920, 5880, kPathBoxTop - kGapAbovePathBox - 1920);
 
-  txtDirPath_ = new QLineEdit(client);
-  txtDirPath_->setObjectName("txtDirPath");
-  txtDirPath_->setFont(tahoma);
-  scale.Place(txtDirPath_, 120, kPathBoxTop, 5625, 285);
+  txt_dir_path_ = new QLineEdit(client);
+  txt_dir_path_->setObjectName("txtDirPath");
+  txt_dir_path_->setFont(tahoma);
+  scale.Place(txt_dir_path_, 120, kPathBoxTop, 5625, 285);
 
   struct Box {
     const char* caption;
@@ -158,51 +158,51 @@ void FrmUtama::BuildControls() {
   decoys_ = addLine("cmdDecoys", ui::kDecoyBox);
 
   // Labels and pictures take no focus; the rest follows the window's tab order.
-  QWidget* chain[] = {tvFolders_,  txtDirPath_,  check1_[0],   check1_[1], check1_[2],
+  QWidget* chain[] = {tv_folders_,  txt_dir_path_,  check1_[0],   check1_[1], check1_[2],
                       check1_[3],  command1_[0], command1_[1], outcome_,   decoys_};
   for (std::size_t i = 0; i + 1 < std::size(chain); ++i) setTabOrder(chain[i], chain[i + 1]);
-  tvFolders_->setFocus(Qt::OtherFocusReason);
+  tv_folders_->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmUtama::BuildMenus() {
-  mnuFile_ = menuBar()->addMenu("File");
-  mnuFile_->setObjectName("MnuFile");
-  QAction* quickScan = mnuFile_->addAction("Quick Scan");
+  mnu_file_ = menuBar()->addMenu("File");
+  mnu_file_->setObjectName("MnuFile");
+  QAction* quickScan = mnu_file_->addAction("Quick Scan");
   quickScan->setObjectName("MnQScan");
   connect(quickScan, &QAction::triggered, this, &FrmUtama::MnQScan_Click);
 
-  mnEdit_ = menuBar()->addMenu("Edit");
-  mnEdit_->setObjectName("MnEdit");
-  mnUndo_ = mnEdit_->addAction("Undo Last Scan");
-  mnUndo_->setObjectName("MnUndo");
-  mnUndo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  connect(mnUndo_, &QAction::triggered, this, &FrmUtama::MnUndo_Click);
+  mn_edit_ = menuBar()->addMenu("Edit");
+  mn_edit_->setObjectName("MnEdit");
+  mn_undo_ = mn_edit_->addAction("Undo Last Scan");
+  mn_undo_->setObjectName("MnUndo");
+  mn_undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  connect(mn_undo_, &QAction::triggered, this, &FrmUtama::MnUndo_Click);
   // Another program (lumaveil-cli) may have journaled or undone a pass meanwhile.
-  connect(mnEdit_, &QMenu::aboutToShow, this, &FrmUtama::RefreshUndo);
+  connect(mn_edit_, &QMenu::aboutToShow, this, &FrmUtama::RefreshUndo);
 
-  mnHelp_ = menuBar()->addMenu("Help");
-  mnHelp_->setObjectName("MnHelp");
-  QAction* about = mnHelp_->addAction("About");
+  mn_help_ = menuBar()->addMenu("Help");
+  mn_help_->setObjectName("MnHelp");
+  QAction* about = mn_help_->addAction("About");
   about->setObjectName("MnAbout");
   connect(about, &QAction::triggered, this, &FrmUtama::MnAbout_Click);
 
-  mnExit_ = menuBar()->addMenu("Exit");
-  mnExit_->setObjectName("MnExit");
-  QAction* exit = mnExit_->addAction("Exit");
+  mn_exit_ = menuBar()->addMenu("Exit");
+  mn_exit_->setObjectName("MnExit");
+  QAction* exit = mn_exit_->addAction("Exit");
   exit->setObjectName("MnExite");
   connect(exit, &QAction::triggered, this, &FrmUtama::MnExite_Click);
 }
 
-void FrmUtama::Form_Load() { tvFolders_->Form_Load(); }
+void FrmUtama::Form_Load() { tv_folders_->Form_Load(); }
 
 void FrmUtama::RefreshUndo() {
-  mnUndo_->setEnabled(!closing_.PassRunning() && journals_ && ui::NewestUndo(*journals_));
+  mn_undo_->setEnabled(!closing_.PassRunning() && journals_ && ui::NewestUndo(*journals_));
 }
 
 void FrmUtama::ShowCentred() {
   CentreOnScreen(this, screen() != nullptr ? screen() : QGuiApplication::primaryScreen());
   show();
-  tvFolders_->setFocus(Qt::OtherFocusReason);
+  tv_folders_->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmUtama::MnQScan_Click() {
@@ -211,8 +211,8 @@ void FrmUtama::MnQScan_Click() {
                               attrib::kQuickScanPrompt);
   commands_->TargetPath = chosen;
   if (chosen.empty()) return;
-  txtDirPath_->setText(QString::fromStdString(chosen));
-  mnuFile_->menuAction()->setEnabled(false);
+  txt_dir_path_->setText(QString::fromStdString(chosen));
+  mnu_file_->menuAction()->setEnabled(false);
 }
 
 void FrmUtama::Command1_Click(int index) {
@@ -223,8 +223,8 @@ void FrmUtama::Command1_Click(int index) {
   // The labels may be holding back the pass's last texts until their frame ends; they paint
   // them by themselves. A close asked for during the pass happens after it.
   watcher_.Begin(EnteredPath());
-  mnUndo_->setEnabled(false);
-  pumpGate_.Restart();
+  mn_undo_->setEnabled(false);
+  pump_gate_.Restart();
   closing_.RunScan([&] { commands_->Command1_Click(index); }, [this] { close(); });
   if (commands_->LastPass()) ShowOutcome(ui::PassOutcomeLine(*commands_->LastPass(), failures_));
   ShowDecoys();
@@ -243,10 +243,10 @@ void FrmUtama::MnUndo_Click() {
                        QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::Yes);
   if (question.exec() != QMessageBox::Yes) return;
-  mnUndo_->setEnabled(false);
-  pumpGate_.Restart();
+  mn_undo_->setEnabled(false);
+  pump_gate_.Restart();
   ui::OutcomeLine line;
-  closing_.RunScan([&] { line = ui::RunUndo(*offer, fileSystem_, *this, failures_); },
+  closing_.RunScan([&] { line = ui::RunUndo(*offer, file_system_, *this, failures_); },
                    [this] { close(); });
   ShowOutcome(line);
   RefreshUndo();
@@ -277,14 +277,14 @@ void FrmUtama::MnAbout_Click() {
   about_->activateWindow();
 }
 
-void FrmUtama::MnExite_Click() { endProgram_(); }
+void FrmUtama::MnExite_Click() { end_program_(); }
 
 bool FrmUtama::IsTicked(attrib::Attribute attribute) {
   return check1_.at(attrib::BoxIndex(attribute))->checkState() != Qt::Unchecked;
 }
 
 void FrmUtama::ShowCurrentFile(std::string_view folder, std::string_view name) {
-  lblFileName_->setText(QString::fromStdString(ui::PathLabelText(folder, name)));
+  lbl_file_name_->setText(QString::fromStdString(ui::PathLabelText(folder, name)));
 }
 
 void FrmUtama::ShowFileCount(const std::string& text) {
@@ -292,10 +292,10 @@ void FrmUtama::ShowFileCount(const std::string& text) {
 }
 
 void FrmUtama::PumpEvents() {
-  if (pumpGate_.Due(ui::EventPumpGate::Clock::now())) qt::RunPendingEvents();
+  if (pump_gate_.Allow(timing::RateLimiter::Clock::now())) qt::RunPendingEvents();
 }
 
-std::string FrmUtama::EnteredPath() { return txtDirPath_->text().toStdString(); }
+std::string FrmUtama::EnteredPath() { return txt_dir_path_->text().toStdString(); }
 
 void FrmUtama::ShowWarning(const std::string& text, const std::string& title) {
   QMessageBox box(QMessageBox::Warning, QString::fromStdString(title),

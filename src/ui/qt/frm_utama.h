@@ -70,12 +70,12 @@ class FrmUtama : public QMainWindow, public attrib::ScanHost {
   void ShowCurrentFile(std::string_view folder, std::string_view name) override;
   void ShowFileCount(const std::string& text) override;
   void PumpEvents() override;
-  bool StopRequested() override { return stopFlag_; }
+  bool StopRequested() override { return stop_flag_; }
   std::string EnteredPath() override;
   void ShowWarning(const std::string& text, const std::string& title) override;
   void SetScanEnabled(bool enabled) override;
   void SetBoxEnabled(attrib::Attribute attribute, bool enabled) override;
-  void SetStopRequested(bool raised) override { stopFlag_ = raised; }
+  void SetStopRequested(bool raised) override { stop_flag_ = raised; }
 
  protected:
   // Closing while a pass runs stops the pass first and closes once it has returned.
@@ -91,35 +91,35 @@ class FrmUtama : public QMainWindow, public attrib::ScanHost {
   // The warning of the last pass's decoys, the drive's autorun.inf once it is known.
   void ShowDecoys();
 
-  fs::FileSystem& fileSystem_;
+  fs::FileSystem& file_system_;
   attrib::FolderPicker& picker_;
-  EndProgram endProgram_;
+  EndProgram end_program_;
 
-  qt::FolderTreeWidget* tvFolders_ = nullptr;
-  QLineEdit* txtDirPath_ = nullptr;
+  qt::FolderTreeWidget* tv_folders_ = nullptr;
+  QLineEdit* txt_dir_path_ = nullptr;
   std::array<QCheckBox*, 4> check1_{};
   std::array<QPushButton*, 2> command1_{};
-  PassLabel* lblFileName_ = nullptr;
+  PassLabel* lbl_file_name_ = nullptr;
   PassLabel* lblvalue1_ = nullptr;
   QLabel* lblinfo3_ = nullptr;
-  QLabel* lblDir_ = nullptr;
+  QLabel* lbl_dir_ = nullptr;
   OutcomeLineButton* outcome_ = nullptr;
   OutcomeLineButton* decoys_ = nullptr;
-  QMenu* mnuFile_ = nullptr;
-  QMenu* mnEdit_ = nullptr;
-  QAction* mnUndo_ = nullptr;
-  QMenu* mnHelp_ = nullptr;
-  QMenu* mnExit_ = nullptr;
+  QMenu* mnu_file_ = nullptr;
+  QMenu* mn_edit_ = nullptr;
+  QAction* mn_undo_ = nullptr;
+  QMenu* mn_help_ = nullptr;
+  QMenu* mn_exit_ = nullptr;
   QPointer<About> about_;
 
   std::optional<attrib::JournalStore> journals_ = attrib::JournalStore::AtDefaultPlace();
   ui::FailureList failures_;
   ui::PassFailureWatcher watcher_{failures_};
   std::unique_ptr<attrib::ScanCommands> commands_;
-  bool stopFlag_ = false;
+  bool stop_flag_ = false;
   ui::PassClosing closing_;
   // The pass offers the events a turn after every file; they take it every 2 ms at most.
-  ui::EventPumpGate pumpGate_{std::chrono::milliseconds(2)};
+  timing::RateLimiter pump_gate_{ui::kEventPumpInterval};
 };
 
 }  // namespace lumaveil::app

@@ -28,8 +28,8 @@ RepaintThrottle::Clock::duration FrameOfPrimaryScreen() {
 
 PassLabel::PassLabel(const QString& text, QWidget* parent)
     : QWidget(parent), text_(text), throttle_(FrameOfPrimaryScreen()) {
-  heldBack_.setSingleShot(true);
-  connect(&heldBack_, &QTimer::timeout, this, &PassLabel::RepaintHeldBack);
+  held_back_.setSingleShot(true);
+  connect(&held_back_, &QTimer::timeout, this, &PassLabel::RepaintHeldBack);
 }
 
 void PassLabel::setText(const QString& text) {
@@ -37,13 +37,13 @@ void PassLabel::setText(const QString& text) {
   text_ = text;
   const auto now = RepaintThrottle::Clock::now();
   if (throttle_.Change(now)) {
-    heldBack_.stop();
+    held_back_.stop();
     update();
     return;
   }
-  if (!heldBack_.isActive()) {
+  if (!held_back_.isActive()) {
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(throttle_.Due() - now);
-    heldBack_.start(std::max<std::chrono::milliseconds>(wait, std::chrono::milliseconds(0)));
+    held_back_.start(std::max<std::chrono::milliseconds>(wait, std::chrono::milliseconds(0)));
   }
 }
 

@@ -37,7 +37,7 @@ class PassLabel : public QWidget {
   QString text_;
   QColor color_{Qt::black};
   RepaintThrottle throttle_;
-  QTimer heldBack_;
+  QTimer held_back_;
 };
 
 }  // namespace lumaveil::app

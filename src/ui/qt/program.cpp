@@ -18,7 +18,7 @@ void InstallDesktopDrawing() {
 
 Program::Program(fs::FileSystem& fileSystem, attrib::FolderPicker& picker,
                  FrmUtama::EndProgram endProgram)
-    : fileSystem_(fileSystem), picker_(picker), endProgram_(std::move(endProgram)) {}
+    : file_system_(fileSystem), picker_(picker), end_program_(std::move(endProgram)) {}
 
 Program::~Program() { delete splash_.data(); }
 
@@ -29,8 +29,8 @@ void Program::Start() {
 }
 
 void Program::ShowFrmUtama() {
-  if (!frmUtama_) frmUtama_ = std::make_unique<FrmUtama>(fileSystem_, picker_, endProgram_);
-  frmUtama_->ShowCentred();
+  if (!frm_utama_) frm_utama_ = std::make_unique<FrmUtama>(file_system_, picker_, end_program_);
+  frm_utama_->ShowCentred();
 }
 
 }  // namespace lumaveil::app

@@ -22,17 +22,17 @@ class Program {
   void Start();
 
   SplashScreen* Splash() const { return splash_; }
-  FrmUtama* MainWindow() const { return frmUtama_.get(); }
+  FrmUtama* MainWindow() const { return frm_utama_.get(); }
 
  private:
   // The hand-over: creates FrmUtama unless it exists, and shows it.
   void ShowFrmUtama();
 
-  fs::FileSystem& fileSystem_;
+  fs::FileSystem& file_system_;
   attrib::FolderPicker& picker_;
-  FrmUtama::EndProgram endProgram_;
+  FrmUtama::EndProgram end_program_;
   QPointer<SplashScreen> splash_;
-  std::unique_ptr<FrmUtama> frmUtama_;
+  std::unique_ptr<FrmUtama> frm_utama_;
 };
 
 // Points the drawing layer's text at Qt's font engine and its system colours at the desktop's.

@@ -13,7 +13,7 @@
 namespace lumaveil::app {
 
 SplashScreen::SplashScreen(HandOver handOver)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), handOver_(std::move(handOver)) {
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), hand_over_(std::move(handOver)) {
   setObjectName("SplashScreen");
   setWindowTitle("Lumaveil");
   setWindowIcon(ProgramIcon());
@@ -28,10 +28,10 @@ SplashScreen::SplashScreen(HandOver handOver)
   AddFormPicture(this, scale, "Image1", SplashPicture(), 0, 0, 4950, 1545)
       ->setScaledContents(true);
 
-  lblLoad_ = AddFormLabel(this, scale, "LblLoad", "Please wait LMV is configuring environment.",
+  lbl_load_ = AddFormLabel(this, scale, "LblLoad", "Please wait LMV is configuring environment.",
                           960, 120, 3975, 240);
   AddFormLabel(this, scale, "Label2", QString(), 960, 360, 3855, 255);
-  lblProcess_ = AddFormLabel(this, scale, "lblProcess", QString(), 120, 840, 3855, 195);
+  lbl_process_ = AddFormLabel(this, scale, "lblProcess", QString(), 120, 840, 3855, 195);
 
   p2_ = new qt::PrgbarWidget(this);
   p2_->setObjectName("P2");
@@ -56,8 +56,8 @@ void SplashScreen::Timer1_Timer() {
   // Up to 100 in steps of 5 stays far inside the 32-bit range.
   p2_->SetValue(p2_->value() + ui::kSplashStep);
   const ui::SplashTick tick = ui::SplashTickAt(before, p2_->value());
-  lblLoad_->setText(QString::fromStdString(tick.load_caption));
-  if (tick.process_caption) lblProcess_->setText(QString::fromStdString(*tick.process_caption));
+  lbl_load_->setText(QString::fromStdString(tick.load_caption));
+  if (tick.process_caption) lbl_process_->setText(QString::fromStdString(*tick.process_caption));
   if (tick.unload) Unload();
 }
 
@@ -68,7 +68,7 @@ void SplashScreen::Unload() {
   // window is up.
   hide();
   deleteLater();
-  if (handOver_) handOver_();
+  if (hand_over_) hand_over_();
 }
 
 }  // namespace lumaveil::app

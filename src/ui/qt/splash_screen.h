@@ -33,8 +33,8 @@ class SplashScreen : public QWidget {
   // The tick of Timer1.
   void Timer1_Timer();
 
-  QLabel* LblLoad() const { return lblLoad_; }
-  QLabel* lblProcess() const { return lblProcess_; }
+  QLabel* LblLoad() const { return lbl_load_; }
+  QLabel* lblProcess() const { return lbl_process_; }
   qt::PrgbarWidget* P2() const { return p2_; }
   QTimer& Timer1() { return timer1_; }
   bool Unloaded() const { return unloaded_; }
@@ -42,9 +42,9 @@ class SplashScreen : public QWidget {
  private:
   void Unload();
 
-  HandOver handOver_;
-  QLabel* lblLoad_ = nullptr;
-  QLabel* lblProcess_ = nullptr;
+  HandOver hand_over_;
+  QLabel* lbl_load_ = nullptr;
+  QLabel* lbl_process_ = nullptr;
   qt::PrgbarWidget* p2_ = nullptr;
   QTimer timer1_;
   bool unloaded_ = false;

@@ -26,10 +26,6 @@ constexpr int kPathBoxTop = 3240;
 constexpr int kGapAbovePathBox = 60;
 constexpr UINT kExpandActions = 0x0003;  // TVE_COLLAPSE | TVE_EXPAND
 
-std::wstring Wide(const std::string& utf8) {
-  return text::Utf8ToUtf16(utf8).value_or(std::wstring());
-}
-
 HMENU AddPopup(HMENU bar, const wchar_t* caption, int item_id, const wchar_t* item) {
   HMENU popup = CreatePopupMenu();
   AppendMenuW(popup, MF_STRING, UINT_PTR(item_id), item);
@@ -105,8 +101,6 @@ FrmUtama::FrmUtama(fs::FileSystem& file_system, attrib::FolderPicker& picker,
 FrmUtama::~FrmUtama() {
   SetShortcutKeys(nullptr, nullptr);
   if (shortcut_keys_ != nullptr) DestroyAcceleratorTable(shortcut_keys_);
-  // The tree view does not own its image list.
-  if (images_ != nullptr) ImageList_Destroy(images_);
 }
 
 void FrmUtama::BuildMenus() {
@@ -130,7 +124,7 @@ void FrmUtama::BuildControls() {
   tree_ = child(WC_TREEVIEWW, L"",
                 WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
                 WS_EX_CLIENTEDGE, kTreeId);
-  SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_));
+  SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_.get()));
   SetWindowSubclass(tree_, TreeKeys, 0, 0);
   path_box_ = child(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kPathBoxId);
   const wchar_t* captions[] = {L"Archive", L"Read-Only", L"Hidden", L"System"};
@@ -243,8 +237,8 @@ void FrmUtama::MnUndo_Click() {
     RefreshUndo();
     return;
   }
-  if (MessageBoxW(hwnd(), Wide(ui::UndoQuestion(*offer)).c_str(), L"Undo Last Scan",
-                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) != IDYES) {
+  if (MessageBoxW(hwnd(), text::Utf8ToUtf16OrEmpty(ui::UndoQuestion(*offer)).c_str(),
+                  L"Undo Last Scan", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) != IDYES) {
     return;
   }
   SetUndoEnabled(false);
@@ -268,7 +262,7 @@ void FrmUtama::SetUndoEnabled(bool enabled) {
 
 void FrmUtama::ShowOutcome(const ui::OutcomeLine& line) {
   outcome_ = line;
-  SetWindowTextW(outcome_button_, Wide(line.text).c_str());
+  SetWindowTextW(outcome_button_, text::Utf8ToUtf16OrEmpty(line.text).c_str());
   EnableWindow(outcome_button_, TRUE);
   InvalidateRect(outcome_button_, nullptr, TRUE);
   // The focus goes to the line, so that Space opens its list and a screen reader reads it.
@@ -280,7 +274,7 @@ void FrmUtama::ShowDecoys() {
   decoys_ = commands_->LastPass() ? ui::DecoyWarning(*commands_->LastPass(),
                                                      autorun ? autorun->Finding() : std::nullopt)
                                   : ui::OutcomeLine{};
-  SetWindowTextW(decoys_button_, Wide(decoys_.text).c_str());
+  SetWindowTextW(decoys_button_, text::Utf8ToUtf16OrEmpty(decoys_.text).c_str());
   // An empty line (no warning) is nothing to open.
   EnableWindow(decoys_button_, !decoys_.text.empty());
   InvalidateRect(decoys_button_, nullptr, TRUE);
@@ -308,7 +302,7 @@ void FrmUtama::DrawLine(const DRAWITEMSTRUCT& item, const ui::OutcomeLine& line)
                    : tone == ui::OutcomeTone::kStopped ? gdi::RGB(128, 80, 0)
                                                        : gdi::RGB(0, 100, 0));
   HGDIOBJ old = SelectObject(dc, tahoma_.get());
-  const std::wstring wide = Wide(line.text);
+  const std::wstring wide = text::Utf8ToUtf16OrEmpty(line.text);
   DrawTextW(dc, wide.c_str(), int(wide.size()), &text,
             DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   SelectObject(dc, old);
@@ -324,7 +318,7 @@ void FrmUtama::MnQScan_Click() {
       picker_, reinterpret_cast<attrib::WindowHandle>(hwnd()), attrib::kQuickScanPrompt);
   commands_->TargetPath = chosen;
   if (chosen.empty()) return;
-  SetWindowTextW(path_box_, Wide(chosen).c_str());
+  SetWindowTextW(path_box_, text::Utf8ToUtf16OrEmpty(chosen).c_str());
   EnableMenuItem(menu_, 0, MF_BYPOSITION | MF_GRAYED);
   DrawMenuBar(hwnd());
 }
@@ -342,13 +336,15 @@ bool FrmUtama::IsTicked(attrib::Attribute attribute) {
 
 // The label shows the end of a path too long for it, so only the path's last bytes are copied.
 void FrmUtama::ShowCurrentFile(std::string_view folder, std::string_view name) {
-  lbl_file_name_->SetText(Wide(ui::PathLabelTail(folder, name)));
+  lbl_file_name_->SetText(text::Utf8ToUtf16OrEmpty(ui::PathLabelTail(folder, name)));
 }
 
-void FrmUtama::ShowFileCount(const std::string& text) { lbl_value1_->SetText(Wide(text)); }
+void FrmUtama::ShowFileCount(const std::string& text) {
+  lbl_value1_->SetText(text::Utf8ToUtf16OrEmpty(text));
+}
 
 void FrmUtama::PumpEvents() {
-  if (pump_gate_.Due(ui::EventPumpGate::Clock::now())) RunPendingMessages();
+  if (pump_gate_.Allow(timing::RateLimiter::Clock::now())) RunPendingMessages();
 }
 
 std::string FrmUtama::EnteredPath() {
@@ -358,7 +354,8 @@ std::string FrmUtama::EnteredPath() {
 }
 
 void FrmUtama::ShowWarning(const std::string& text, const std::string& title) {
-  MessageBoxW(hwnd(), Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_ICONEXCLAMATION);
+  MessageBoxW(hwnd(), text::Utf8ToUtf16OrEmpty(text).c_str(),
+              text::Utf8ToUtf16OrEmpty(title).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void FrmUtama::SetScanEnabled(bool enabled) { EnableWindow(command1_.at(0), enabled); }
@@ -368,12 +365,12 @@ void FrmUtama::SetBoxEnabled(attrib::Attribute attribute, bool enabled) {
 }
 
 void FrmUtama::SetText(const std::string& text) {
-  SetWindowTextW(path_box_, Wide(text).c_str());
+  SetWindowTextW(path_box_, text::Utf8ToUtf16OrEmpty(text).c_str());
 }
 
 void FrmUtama::Report(int number, const std::string& description) {
-  MessageBoxW(hwnd(), Wide(description).c_str(), Wide(tree::ErrorTitle(number)).c_str(),
-              MB_OK | MB_ICONSTOP);
+  MessageBoxW(hwnd(), text::Utf8ToUtf16OrEmpty(description).c_str(),
+              text::Utf8ToUtf16OrEmpty(tree::ErrorTitle(number)).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 LRESULT FrmUtama::TreeNotification(const NMHDR& header) {

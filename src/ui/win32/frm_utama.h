@@ -136,7 +136,7 @@ class FrmUtama : public BackgroundWindow,
   Font arial_title_;
   Font button_font_;
   Bitmap banner_;
-  HIMAGELIST images_ = nullptr;
+  ImageList images_;
   HMENU menu_ = nullptr;
   HACCEL shortcut_keys_ = nullptr;
   HWND tree_ = nullptr;
@@ -165,7 +165,7 @@ class FrmUtama : public BackgroundWindow,
   bool stop_flag_ = false;
   ui::PassClosing closing_;
   // The pass offers the events a turn after every file; they take it every 2 ms at most.
-  ui::EventPumpGate pump_gate_{std::chrono::milliseconds(2)};
+  timing::RateLimiter pump_gate_{ui::kEventPumpInterval};
 };
 
 }  // namespace lumaveil::win32

@@ -1,26 +1,24 @@
-// Ownership of GDI objects and memory device contexts.
+// Ownership of GDI objects, memory device contexts and image lists.
 #pragma once
 
 #include "ui/win32/windows_api.h"
 
-#include <memory>
-#include <type_traits>
+#include "common/owned_handle.h"
 
 namespace lumaveil::win32 {
 
-struct GdiObjectDeleter {
-  void operator()(HGDIOBJ object) const { DeleteObject(object); }
-};
+inline void DeleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
 template <typename Handle>
-using GdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
+using GdiObject = OwnedHandle<ZeroMeansNone<Handle, &DeleteGdiObject>>;
 
 using Font = GdiObject<HFONT>;
 using Bitmap = GdiObject<HBITMAP>;
 
-struct MemoryDcDeleter {
-  void operator()(HDC dc) const { DeleteDC(dc); }
-};
-using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
+inline void DeleteMemoryDc(HDC dc) { DeleteDC(dc); }
+using MemoryDc = OwnedHandle<ZeroMeansNone<HDC, &DeleteMemoryDc>>;
+
+inline void DestroyImageList(HIMAGELIST list) { ImageList_Destroy(list); }
+using ImageList = OwnedHandle<ZeroMeansNone<HIMAGELIST, &DestroyImageList>>;
 
 // A window's device context (the screen's for a null window) for one scope.
 class WindowDc {

@@ -7,14 +7,6 @@
 
 namespace lumaveil::win32 {
 
-namespace {
-
-std::wstring Wide(std::string_view utf8) {
-  return text::Utf8ToUtf16(utf8).value_or(std::wstring());
-}
-
-}  // namespace
-
 GdiTextRenderer::GdiTextRenderer(UINT dpi) : dpi_(dpi), dc_(CreateCompatibleDC(nullptr)) {}
 
 HFONT GdiTextRenderer::FontFor(const gdi::FontDescription& font) const {
@@ -24,9 +16,9 @@ HFONT GdiTextRenderer::FontFor(const gdi::FontDescription& font) const {
   auto found = fonts_.find(key);
   if (found == fonts_.end()) {
     found = fonts_
-                .emplace(key, CreatePointFont(Wide(font.face).c_str(), font.point_size, font.weight,
-                                              dpi_, font.italic, font.underline,
-                                              font.strikethrough))
+                .emplace(key, CreatePointFont(text::Utf8ToUtf16OrEmpty(font.face).c_str(),
+                                              font.point_size, font.weight, dpi_, font.italic,
+                                              font.underline, font.strikethrough))
                 .first;
   }
   return found->second.get();
@@ -37,7 +29,7 @@ gdi::TextExtent GdiTextRenderer::Measure(const gdi::FontDescription& font,
   Selection selected(dc_.get(), FontFor(font));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc_.get(), &metrics);
-  const std::wstring text = Wide(utf8);
+  const std::wstring text = text::Utf8ToUtf16OrEmpty(utf8);
   SIZE size{0, 0};
   if (!text.empty()) GetTextExtentPoint32W(dc_.get(), text.c_str(), int(text.size()), &size);
   return gdi::TextExtent{size.cx, metrics.tmHeight};
@@ -76,7 +68,7 @@ void GdiTextRenderer::Draw(const gdi::FontDescription& font, std::string_view ut
     SetBkMode(dc_.get(), TRANSPARENT);
     SetTextColor(dc_.get(), color);
     SetTextAlign(dc_.get(), TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    const std::wstring text = Wide(utf8);
+    const std::wstring text = text::Utf8ToUtf16OrEmpty(utf8);
     TextOutW(dc_.get(), x - clip.left, y - clip.top, text.c_str(), int(text.size()));
     GdiFlush();
   }

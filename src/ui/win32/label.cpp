@@ -38,11 +38,6 @@ void Label::SetText(const std::wstring& text) { SetWindowTextW(hwnd(), text.c_st
 
 void Label::SetFont(HFONT font) { SendMessageW(hwnd(), WM_SETFONT, WPARAM(font), TRUE); }
 
-void Label::SetColor(COLORREF color) {
-  color_ = color;
-  InvalidateRect(hwnd(), nullptr, FALSE);
-}
-
 void Label::Place(const RECT& rect) {
   SetWindowPos(hwnd(), nullptr, rect.left, rect.top, rect.right - rect.left,
                rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -158,10 +153,6 @@ void Label::Paint(HDC dc, const RECT& client) {
     case Fit::Clip:
       DrawTextW(dc, text_.c_str(), int(text_.size()), &area, DT_LEFT | DT_TOP | DT_NOPREFIX |
                                                                 DT_SINGLELINE);
-      break;
-    case Fit::WordWrap:
-      DrawTextW(dc, text_.c_str(), int(text_.size()), &area,
-                DT_LEFT | DT_TOP | DT_NOPREFIX | DT_WORDBREAK | DT_EDITCONTROL);
       break;
     case Fit::PathTail:
       DrawPathTail(dc, client);

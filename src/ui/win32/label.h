@@ -29,7 +29,6 @@ class Label : public Window {
  public:
   enum class Fit {
     Clip,      // one line, cut at the right edge
-    WordWrap,  // broken between words
     PathTail,  // broken anywhere, and when it is too long, its end shown (file paths)
   };
   enum class Repaint { AtOnce, OncePerFrame };
@@ -41,7 +40,6 @@ class Label : public Window {
   void SetText(const std::wstring& text);
   const std::wstring& Text() const { return text_; }
   void SetFont(HFONT font);
-  void SetColor(COLORREF color);
   void Place(const RECT& rect);
   // Widens the label to the right when its font draws its text wider than its place, so that
   // a text never ends cut off.

@@ -47,8 +47,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     program.Start();
   } catch (const RunTimeError& failure) {
-    const std::wstring description = text::Utf8ToUtf16(failure.Description()).value_or(L"");
-    const std::wstring title = text::Utf8ToUtf16(tree::ErrorTitle(failure.Number())).value_or(L"");
+    const std::wstring description = text::Utf8ToUtf16OrEmpty(failure.Description());
+    const std::wstring title = text::Utf8ToUtf16OrEmpty(tree::ErrorTitle(failure.Number()));
     MessageBoxW(nullptr, description.c_str(), title.c_str(), MB_OK | MB_ICONSTOP);
     return 1;
   }

@@ -64,7 +64,7 @@ class DialogTemplate {
 
 // A text box wants CR LF between lines.
 std::wstring WithCarriageReturns(const std::string& text) {
-  std::wstring wide = text::Utf8ToUtf16(text).value_or(std::wstring());
+  std::wstring wide = text::Utf8ToUtf16OrEmpty(text);
   std::wstring lines;
   for (const wchar_t c : wide) {
     if (c == L'\n') lines += L'\r';

@@ -35,7 +35,7 @@ class ComApartment {
 }  // namespace
 
 std::string ShellFolderPicker::Pick(attrib::WindowHandle owner, const std::string& prompt) {
-  const std::wstring title = text::Utf8ToUtf16(prompt).value_or(std::wstring());
+  const std::wstring title = text::Utf8ToUtf16OrEmpty(prompt);
   BROWSEINFOW info{};
   info.hwndOwner = reinterpret_cast<HWND>(owner);
   info.pidlRoot = nullptr;  // start at the desktop

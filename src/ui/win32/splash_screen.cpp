@@ -1,5 +1,6 @@
 #include "ui/win32/splash_screen.h"
 
+#include "common/text_encoding.h"
 #include "platform/gdi/types.h"
 #include "ui/common/splash_ticks.h"
 #include "ui/win32/form_layout.h"
@@ -11,8 +12,6 @@ namespace lumaveil::win32 {
 namespace {
 
 constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN;
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 }  // namespace
 
@@ -61,8 +60,8 @@ void SplashScreen::Timer1_Timer() {
   // Up to 100 in steps of 5 stays far inside the 32-bit range.
   p2_->SetValue(p2_->value() + ui::kSplashStep);
   const ui::SplashTick tick = ui::SplashTickAt(before, p2_->value());
-  lbl_load_->SetText(Wide(tick.load_caption));
-  if (tick.process_caption) lbl_process_->SetText(Wide(*tick.process_caption));
+  lbl_load_->SetText(text::Utf8ToUtf16OrEmpty(tick.load_caption));
+  if (tick.process_caption) lbl_process_->SetText(text::Utf8ToUtf16OrEmpty(*tick.process_caption));
   if (tick.unload) Unload();
 }
 

@@ -131,7 +131,7 @@ Win32TreeView::Node* Win32TreeView::NodeOf(HTREEITEM handle) const {
 }
 
 bool Win32TreeView::Insert(Node& node) {
-  std::wstring wide_text = text::Utf8ToUtf16(node.text).value_or(std::wstring());
+  std::wstring wide_text = text::Utf8ToUtf16OrEmpty(node.text);
   TVINSERTSTRUCTW insert{};
   insert.hParent = node.parent != nullptr ? node.parent->item : TVI_ROOT;
   insert.hInsertAfter = TVI_LAST;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tree/tree_view.h"
+#include "ui/win32/gdi_objects.h"
 #include "ui/win32/windows_api.h"
 
 namespace lumaveil::win32 {
@@ -80,7 +81,7 @@ class Win32TreeView : public tree::TreeView {
 };
 
 // imgMain: the twelve 16 x 16 pictures of the tree from the program's resources, their mask
-// colour RGB(192,192,192) showing what lies behind. Owned by the caller (ImageList_Destroy).
-HIMAGELIST CreateMainImageList();
+// colour RGB(192,192,192) showing what lies behind. A tree view does not own its image list.
+ImageList CreateMainImageList();
 
 }  // namespace lumaveil::win32

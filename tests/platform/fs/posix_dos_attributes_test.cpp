@@ -15,6 +15,7 @@
 #include "platform/fs/posix_directory.h"
 #include "platform/fs/posix_dosattrib_text.h"
 #include "platform/fs/posix_fs_type.h"
+#include "platform/fs/posix_mechanism_cache.h"
 #include "posix_fs_test_support.h"
 
 namespace lumaveil::fs {

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs/attributes_of.h"
+#include "tests/platform/fs/attributes_of.h"
 #include "platform/fs/file_system.h"
 #include "platform/fs/mountinfo.h"
 

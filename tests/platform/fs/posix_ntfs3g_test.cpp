@@ -16,6 +16,8 @@
 #include "platform/fs/posix_directory.h"
 #include "platform/fs/posix_dos_attributes.h"
 #include "platform/fs/posix_fs_type.h"
+#include "platform/fs/posix_mechanism_cache.h"
+#include "platform/fs/posix_ntfs_attributes.h"
 #include "posix_fs_test_support.h"
 #include "posix_ntfs_image.h"
 
@@ -69,19 +71,19 @@ class Ntfs3gTest : public ::testing::Test {
     // The tools are there, so this must work: failing here is a failure, not a skip.
     ASSERT_TRUE(image_->Mounted()) << image_->Problem();
     static int serial = 0;
-    folderName_ = "case" + std::to_string(++serial);
+    folder_name_ = "case" + std::to_string(++serial);
     ASSERT_EQ(mkdir(Path("").c_str(), 0755), 0);
     dir_ = OpenNativeDirectory(Path("")).folder;
     ASSERT_NE(dir_, nullptr);
   }
 
   std::string Path(const std::string& name) const {
-    return image_->MountPoint() + "/" + folderName_ + (name.empty() ? "" : "/" + name);
+    return image_->MountPoint() + "/" + folder_name_ + (name.empty() ? "" : "/" + name);
   }
 
   static inline std::unique_ptr<ScratchFolder> scratch_;
   static inline std::unique_ptr<NtfsImage> image_;
-  std::string folderName_;
+  std::string folder_name_;
   std::unique_ptr<Directory> dir_;
 };
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs/posix_run_tool.h"
+#include "tests/platform/fs/posix_run_tool.h"
 
 namespace lumaveil::fs::testing {
 
@@ -19,7 +19,7 @@ class NtfsImage : public TestMount {
   // `folder` must exist and stay while the object lives; the image and mount point go in it.
   // A non-empty `label` names the volume.
   NtfsImage(const std::string& folder, long long bytes, const std::string& label = "") {
-    mountPoint_ = folder + "/ntfs";
+    mount_point_ = folder + "/ntfs";
     const std::string mkntfs = FindTool("mkntfs");
     const std::string ntfs3g = FindTool("ntfs-3g");
     if (mkntfs.empty() || ntfs3g.empty()) {
@@ -34,15 +34,15 @@ class NtfsImage : public TestMount {
     if (!label.empty()) format.insert(format.end(), {"-L", label});
     format.push_back(image);
     if (!sized || !RunTool(format) ||
-        mkdir(mountPoint_.c_str(), 0755) != 0 || !RunTool({ntfs3g, image, mountPoint_})) {
+        mkdir(mount_point_.c_str(), 0755) != 0 || !RunTool({ntfs3g, image, mount_point_})) {
       problem_ = "cannot make or mount an NTFS image with ntfs-3g";
       return;
     }
     mounted_ = true;
   }
   ~NtfsImage() {
-    if (mounted_ && umount(mountPoint_.c_str()) != 0) {
-      RunTool({FindTool("fusermount"), "-u", "-z", mountPoint_});
+    if (mounted_ && umount(mount_point_.c_str()) != 0) {
+      RunTool({FindTool("fusermount"), "-u", "-z", mount_point_});
     }
   }
   // Whether the tools are there at all; when they are, a mount that fails is a failure.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/fs/own_files.h"
-#include "platform/fs/posix_fs_test_support.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
 
 namespace lumaveil::fs {
 namespace {

@@ -51,13 +51,13 @@ class TestMount {
 
   bool Mounted() const { return mounted_; }
   const std::string& Problem() const { return problem_; }
-  const std::string& MountPoint() const { return mountPoint_; }
+  const std::string& MountPoint() const { return mount_point_; }
 
  protected:
   TestMount() = default;
   ~TestMount() = default;
 
-  std::string mountPoint_;
+  std::string mount_point_;
   std::string problem_;
   bool mounted_ = false;
 };

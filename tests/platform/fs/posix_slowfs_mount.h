@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fs/posix_run_tool.h"
+#include "tests/platform/fs/posix_run_tool.h"
 
 #ifndef LUMAVEIL_SLOWFS_PROGRAM
 #error "the target that mounts slowfs needs lumaveil_uses_slowfs() in its CMakeLists.txt"
@@ -39,7 +39,7 @@ class SlowFsMount : public TestMount {
     if (fuse < 0) {
       problem_ = std::string("/dev/fuse cannot be opened here (") + std::strerror(errno) + ")";
       // CI runs as root with FUSE installed: there a missing /dev/fuse is a fault, not a skip.
-      deviceUnusable_ = !(std::getenv("CI") && geteuid() == 0);
+      device_unusable_ = !(std::getenv("CI") && geteuid() == 0);
       return;
     }
     close(fuse);
@@ -49,30 +49,30 @@ class SlowFsMount : public TestMount {
       problem_ = "cannot make a mount point";
       return;
     }
-    mountPoint_ = folder;
+    mount_point_ = folder;
     std::vector<std::string> args = {LUMAVEIL_SLOWFS_PROGRAM, "--source", source,
                                      "--latency-ms", std::to_string(options.latencyMs)};
     for (const auto& [path, entries] : options.failingListings) {
       args.insert(args.end(), {"--fail-listing", path + ":" + std::to_string(entries)});
     }
-    args.push_back(mountPoint_);
+    args.push_back(mount_point_);
     // slowfs returns once the mount is in place.
     mounted_ = RunTool(args);
-    if (!mounted_) problem_ = "slowfs could not mount " + source + " on " + mountPoint_;
+    if (!mounted_) problem_ = "slowfs could not mount " + source + " on " + mount_point_;
   }
   ~SlowFsMount() {
-    if (mounted_ && !RunTool({FindTool("fusermount3"), "-u", mountPoint_}) &&
-        umount(mountPoint_.c_str()) != 0) {
-      RunTool({FindTool("fusermount3"), "-u", "-z", mountPoint_});
+    if (mounted_ && !RunTool({FindTool("fusermount3"), "-u", mount_point_}) &&
+        umount(mount_point_.c_str()) != 0) {
+      RunTool({FindTool("fusermount3"), "-u", "-z", mount_point_});
     }
-    if (!mountPoint_.empty()) rmdir(mountPoint_.c_str());
+    if (!mount_point_.empty()) rmdir(mount_point_.c_str());
   }
   // Why this machine cannot mount FUSE at all, for a test to skip with; "" where it can, and
   // then a mount that fails is a failure.
-  std::string SkipReason() const { return deviceUnusable_ ? problem_ : ""; }
+  std::string SkipReason() const { return device_unusable_ ? problem_ : ""; }
 
  private:
-  bool deviceUnusable_ = false;
+  bool device_unusable_ = false;
 };
 
 }  // namespace lumaveil::fs::testing

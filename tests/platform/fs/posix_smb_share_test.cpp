@@ -46,32 +46,32 @@ class KernelAttributesOverSmbTest : public ::testing::Test {
   void SetUp() override {
     const std::optional<testing::SmbShare> share = testing::SmbShareInVm();
     if (!share) GTEST_SKIP() << "needs run-in-vm --cifs";
-    mountPoint_ = share->mountPoint;
-    ASSERT_FALSE(mountPoint_.empty()) << "no SMB client mount";
-    folder_ = std::make_unique<ScratchFolder>(mountPoint_);
+    mount_point_ = share->mountPoint;
+    ASSERT_FALSE(mount_point_.empty()) << "no SMB client mount";
+    folder_ = std::make_unique<ScratchFolder>(mount_point_);
     ASSERT_FALSE(folder_->path().empty());
-    serverFolder_ = share->exported + folder_->path().substr(mountPoint_.size());
+    server_folder_ = share->exported + folder_->path().substr(mount_point_.size());
     dir_ = OpenNativeDirectory(folder_->path()).folder;
     ASSERT_NE(dir_, nullptr);
   }
 
   std::string Client(const std::string& name) const { return *folder_ / name; }
-  std::string Server(const std::string& name) const { return serverFolder_ + "/" + name; }
+  std::string Server(const std::string& name) const { return server_folder_ + "/" + name; }
 
-  std::string mountPoint_;
+  std::string mount_point_;
   std::unique_ptr<ScratchFolder> folder_;
-  std::string serverFolder_;
+  std::string server_folder_;
   std::unique_ptr<Directory> dir_;
 };
 
 TEST_F(KernelAttributesOverSmbTest, TheDriveMappingNamesTheShareANetworkDrive) {
   bool found = false;
   for (const PosixDrive& drive : FindDrives(ParseMountInfo(ReadMountInfo()), "/sys")) {
-    if (drive.mountPoint != mountPoint_) continue;
+    if (drive.mountPoint != mount_point_) continue;
     found = true;
     EXPECT_EQ(drive.drive.DriveType, kDriveNetwork) << drive.drive.Path;
   }
-  EXPECT_TRUE(found) << mountPoint_ << " has no drive letter";
+  EXPECT_TRUE(found) << mount_point_ << " has no drive letter";
 }
 
 // Every request to the share is a round trip to the server, so passes keep many in flight.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/error_number_of.h"
+#include "tests/common/error_number_of.h"
 #include "platform/fs/file_system.h"
 #include "platform/fs/win32_errors.h"
 #include "win32_fs_test_support.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs/attributes_of.h"
+#include "tests/platform/fs/attributes_of.h"
 #include "platform/fs/file_system.h"
 
 namespace lumaveil::fs::testing {

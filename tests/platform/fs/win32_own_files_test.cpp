@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/fs/own_files.h"
-#include "platform/fs/win32_fs_test_support.h"
+#include "tests/platform/fs/win32_fs_test_support.h"
 
 namespace lumaveil::fs {
 namespace {

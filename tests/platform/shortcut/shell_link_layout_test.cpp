@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/shortcut/shortcut_fixtures.h"
+#include "tests/platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::shortcut {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/shortcut/shortcut_fixtures.h"
+#include "tests/platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::shortcut {
 namespace {

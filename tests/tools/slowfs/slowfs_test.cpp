@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/posix_fs_type.h"
-#include "platform/fs/posix_slowfs_mount.h"
+#include "tests/platform/fs/posix_slowfs_mount.h"
 #include "slowfs_options.h"
 
 namespace {

@@ -48,7 +48,7 @@ class UndoRunTest : public ::testing::Test {
   const std::filesystem::path root_ = std::filesystem::temp_directory_path() /
       ("lumaveil-undo-" + std::to_string(std::random_device()()));
   attrib::JournalStore store_{root_ / "journal"};
-  std::unique_ptr<fs::FileSystem> fileSystem_ = fs::CreateFileSystem();
+  std::unique_ptr<fs::FileSystem> file_system_ = fs::CreateFileSystem();
   Lines log_;
   attrib::testing::RecordingHost host_{log_};
   FailureList failures_;
@@ -66,7 +66,7 @@ TEST_F(UndoRunTest, TheNewestPassIsOfferedNamedAndUndoneLikeAPass) {
                 "?\n\nIts journal holds 2 changes: each entry gets back the attributes it had "
                 "before, unless it was changed since.");
 
-  const OutcomeLine line = RunUndo(*offer, *fileSystem_, host_, failures_);
+  const OutcomeLine line = RunUndo(*offer, *file_system_, host_, failures_);
 
   EXPECT_EQ(line.text, "Undone: 2 restored.");
   EXPECT_EQ(line.tone, OutcomeTone::kAllRight);
@@ -80,7 +80,7 @@ TEST_F(UndoRunTest, TheNewestPassIsOfferedNamedAndUndoneLikeAPass) {
 TEST_F(UndoRunTest, StopEndsTheUndoAndLeavesTheRestToUndoLater) {
   Pass();
   host_.onEvents = [&] { host_.stopRequested = true; };
-  const OutcomeLine line = RunUndo(*NewestUndo(store_), *fileSystem_, host_, failures_);
+  const OutcomeLine line = RunUndo(*NewestUndo(store_), *file_system_, host_, failures_);
   EXPECT_EQ(line.text, "Undo stopped: 0 restored. Ctrl+Z undoes the rest.");
   EXPECT_EQ(line.tone, OutcomeTone::kStopped);
   EXPECT_TRUE(host_.stopRequested) << "raised after, as after a pass";
@@ -89,7 +89,7 @@ TEST_F(UndoRunTest, StopEndsTheUndoAndLeavesTheRestToUndoLater) {
   host_.onEvents = nullptr;
   const std::optional<UndoOffer> again = NewestUndo(store_);
   ASSERT_TRUE(again);
-  EXPECT_EQ(RunUndo(*again, *fileSystem_, host_, failures_).text, "Undone: 2 restored.");
+  EXPECT_EQ(RunUndo(*again, *file_system_, host_, failures_).text, "Undone: 2 restored.");
 }
 
 TEST_F(UndoRunTest, AFileThatIsNoJournalIsNotOffered) {
@@ -122,7 +122,7 @@ TEST_F(UndoRunTest, AnEntryChangedSinceThePassIsListedAndLeftAlone) {
                          systemOnly, fs::OpenNativeFolder(Target()).folder, "X:\\T"),
                      systemOnly, count);
 
-  const OutcomeLine line = RunUndo(*NewestUndo(store_), *fileSystem_, host_, failures_);
+  const OutcomeLine line = RunUndo(*NewestUndo(store_), *file_system_, host_, failures_);
 
   EXPECT_EQ(line.text, "Undone: 0 restored, 2 left alone (changed since the scan).");
   ASSERT_EQ(failures_.Entries().size(), 2u);

@@ -26,8 +26,8 @@
 #include "platform/fs/mountinfo.h"
 #include "platform/fs/posix_directory.h"
 #include "platform/fs/posix_file_system.h"
-#include "platform/fs/posix_fs_test_support.h"
-#include "ui/qt/tree_qt_application.h"
+#include "tests/platform/fs/posix_fs_test_support.h"
+#include "tests/ui/qt/tree_qt_application.h"
 
 namespace lumaveil::app::testing {
 
@@ -48,12 +48,12 @@ class FixtureMachine {
     WriteFile(sys_.path() + "/block/fixdata/removable", "0\n");
     const std::string mountInfo = "1 0 8:1 / / rw - ext4 /dev/fixroot rw\n"
                                   "2 1 8:2 / " + data_.path() + " rw - ext4 /dev/fixdata rw\n";
-    fileSystem_ = std::make_unique<fs::PosixFileSystem>(
+    file_system_ = std::make_unique<fs::PosixFileSystem>(
         mountInfo, sys_.path(),
         [](const std::string& native) { return native != "/" && fs::CanReadFolder(native); });
   }
 
-  fs::FileSystem& FileSystem() { return *fileSystem_; }
+  fs::FileSystem& FileSystem() { return *file_system_; }
   // The native path of D:\ + `relative` ("a/b").
   std::string Native(const std::string& relative = "") const {
     return relative.empty() ? data_.path() : data_.path() + "/" + relative;
@@ -76,7 +76,7 @@ class FixtureMachine {
  private:
   ScratchFolder data_;
   ScratchFolder sys_;
-  std::unique_ptr<fs::PosixFileSystem> fileSystem_;
+  std::unique_ptr<fs::PosixFileSystem> file_system_;
 };
 
 // A picker that returns what the test told it to and remembers how it was asked.

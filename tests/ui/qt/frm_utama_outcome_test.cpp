@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "ui/qt/app_test_support.h"
+#include "tests/ui/qt/app_test_support.h"
 #include "ui/qt/frm_utama.h"
 #include "ui/qt/outcome_line_button.h"
-#include "platform/shortcut/shortcut_fixtures.h"
+#include "tests/platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::app {
 namespace {

@@ -15,7 +15,7 @@
 #include "ui/common/path_label_text.h"
 #include "ui/qt/frm_utama.h"
 #include "ui/qt/pass_label.h"
-#include "ui/qt/app_test_support.h"
+#include "tests/ui/qt/app_test_support.h"
 
 namespace lumaveil::app {
 namespace {

@@ -20,7 +20,7 @@
 #include "ui/qt/about_window.h"
 #include "ui/qt/frm_utama.h"
 #include "ui/qt/pass_label.h"
-#include "ui/qt/app_test_support.h"
+#include "tests/ui/qt/app_test_support.h"
 #include "ui/qt/folder_tree_widget.h"
 #include "ui/qt/window_measures.h"
 

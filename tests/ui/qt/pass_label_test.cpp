@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "ui/qt/app_test_support.h"
+#include "tests/ui/qt/app_test_support.h"
 #include "ui/qt/pass_label.h"
 
 namespace lumaveil::app {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "tree/tree_fixture.h"
+#include "tests/tree/tree_fixture.h"
 #include "attrib/browse_for_folder.h"
 #include "ui/qt/folder_picker_dialog.h"
 #include "ui/qt/folder_tree_widget.h"

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "ui/qt/splash_screen.h"
-#include "ui/qt/app_test_support.h"
+#include "tests/ui/qt/app_test_support.h"
 #include "ui/qt/folder_tree_widget.h"
 #include "ui/qt/prgbar_widget.h"
 #include "progressbar/prgbar.h"
@@ -18,10 +18,10 @@ class SplashScreenTest : public ::testing::Test {
   void SetUp() override {
     testing::EnsureApplication();
     splash_ = new SplashScreen([this] {
-      ++handOvers_;
+      ++hand_overs_;
       // What the main window would find at the moment it is shown.
-      splashHiddenAtHandOver_ = !splash_->isVisible();
-      timerStoppedAtHandOver_ = !splash_->Timer1().isActive();
+      splash_hidden_at_hand_over_ = !splash_->isVisible();
+      timer_stopped_at_hand_over_ = !splash_->Timer1().isActive();
     });
     splash_->ShowCentred();
     // The test is the clock: ticks come from Tick(), never from the timer.
@@ -37,9 +37,9 @@ class SplashScreenTest : public ::testing::Test {
   QString Status() const { return splash_->lblProcess()->text(); }
 
   QPointer<SplashScreen> splash_;
-  int handOvers_ = 0;
-  bool splashHiddenAtHandOver_ = false;
-  bool timerStoppedAtHandOver_ = false;
+  int hand_overs_ = 0;
+  bool splash_hidden_at_hand_over_ = false;
+  bool timer_stopped_at_hand_over_ = false;
 };
 
 TEST_F(SplashScreenTest, OpensBorderlessWithItsStoredBarAndTimer) {
@@ -75,18 +75,18 @@ TEST_F(SplashScreenTest, TwentyTicksShowTheFixedAnimationThenHandOver) {
   EXPECT_EQ(Caption(), "Loading LMV System : 85% of 100%");
   EXPECT_EQ(Status(), "Scanning Process Finished...");
   Tick(2);
-  EXPECT_EQ(handOvers_, 0);
+  EXPECT_EQ(hand_overs_, 0);
   EXPECT_TRUE(splash_->isVisible());
   Tick(1);
   EXPECT_EQ(Caption(), "Loading LMV System : 100% of 100%");
-  EXPECT_EQ(handOvers_, 1);
-  EXPECT_TRUE(splashHiddenAtHandOver_);
-  EXPECT_TRUE(timerStoppedAtHandOver_);
+  EXPECT_EQ(hand_overs_, 1);
+  EXPECT_TRUE(splash_hidden_at_hand_over_);
+  EXPECT_TRUE(timer_stopped_at_hand_over_);
   EXPECT_TRUE(splash_->Unloaded());
 
   // The window is gone for good once its deletion is processed; a late tick does nothing.
   Tick(1);
-  EXPECT_EQ(handOvers_, 1);
+  EXPECT_EQ(hand_overs_, 1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(splash_.isNull());
 }
@@ -96,16 +96,16 @@ TEST_F(SplashScreenTest, BarThatCannotReachExactlyOneHundredStillEnds) {
   // program on its splash for ever.
   splash_->P2()->Bar().SetMax(50);
   Tick(40);
-  EXPECT_EQ(handOvers_, 1);
+  EXPECT_EQ(hand_overs_, 1);
 }
 
 TEST_F(SplashScreenTest, BarStartingOffTheFiveStepsEndsPastOneHundred) {
   splash_->P2()->Bar().SetMin(3);
   splash_->P2()->SetValue(3);
   Tick(10);
-  EXPECT_EQ(handOvers_, 0);
+  EXPECT_EQ(hand_overs_, 0);
   Tick(30);
-  EXPECT_EQ(handOvers_, 1);
+  EXPECT_EQ(hand_overs_, 1);
 }
 
 TEST(ProgramStartTest, SplashFirstThenTheMainWindowWithTheDrives) {

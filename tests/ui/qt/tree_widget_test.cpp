@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 
-#include "tree/tree_fixture.h"
-#include "common/error_number_of.h"
+#include "tests/tree/tree_fixture.h"
+#include "tests/common/error_number_of.h"
 #include "common/run_time_error.h"
 #include "ui/qt/folder_tree_widget.h"
 #include "tree_qt_application.h"

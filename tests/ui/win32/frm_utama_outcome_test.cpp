@@ -10,9 +10,9 @@
 
 #include "ui/common/outcome_layout.h"
 #include "ui/win32/outcome_report.h"
-#include "ui/win32/win32_ui_test_support.h"
+#include "tests/ui/win32/win32_ui_test_support.h"
 // Raw Windows calls, after the program's own headers (see windows_api.h).
-#include "platform/shortcut/shortcut_fixtures.h"
+#include "tests/platform/shortcut/shortcut_fixtures.h"
 
 namespace lumaveil::win32 {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "tree/image_keys.h"
-#include "ui/win32/win32_ui_test_support.h"
+#include "tests/ui/win32/win32_ui_test_support.h"
 
 namespace lumaveil::win32 {
 namespace {

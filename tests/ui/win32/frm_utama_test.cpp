@@ -5,7 +5,7 @@
 #include "tree/image_keys.h"
 #include "ui/common/twips.h"
 #include "ui/win32/gdi_objects.h"
-#include "ui/win32/win32_ui_test_support.h"
+#include "tests/ui/win32/win32_ui_test_support.h"
 
 namespace lumaveil::win32 {
 namespace {

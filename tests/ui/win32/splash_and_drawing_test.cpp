@@ -9,7 +9,7 @@
 #include "ui/win32/gdi_text_renderer.h"
 #include "ui/win32/label.h"
 #include "ui/win32/program.h"
-#include "ui/win32/win32_ui_test_support.h"
+#include "tests/ui/win32/win32_ui_test_support.h"
 
 namespace lumaveil::win32 {
 namespace {

@@ -14,7 +14,7 @@
 #include "ui/win32/top_level_windows.h"
 #include "ui/win32/window.h"
 // Raw Windows calls of the fs tests come after the program's own headers (see windows_api.h).
-#include "platform/fs/win32_fs_test_support.h"
+#include "tests/platform/fs/win32_fs_test_support.h"
 
 namespace lumaveil::win32::testing {
 
