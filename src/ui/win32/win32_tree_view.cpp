@@ -169,11 +169,11 @@ void Win32TreeView::ShowExpandButton(const Node& node) {
   SendMessageW(tree_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-HIMAGELIST CreateMainImageList() {
-  HIMAGELIST list = ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR24 | ILC_MASK,
-                                     int(tree::kImageListKeys.size()), 0);
+ImageList CreateMainImageList() {
+  ImageList list(ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR24 | ILC_MASK,
+                                  int(tree::kImageListKeys.size()), 0));
   Bitmap strip = LoadPicture(IDB_TREE_PICTURES);
-  if (list != nullptr && strip) ImageList_AddMasked(list, strip.get(), gdi::RGB(192, 192, 192));
+  if (list && strip) ImageList_AddMasked(list.get(), strip.get(), gdi::RGB(192, 192, 192));
   return list;
 }
 
