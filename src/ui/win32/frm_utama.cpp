@@ -377,6 +377,7 @@ LRESULT FrmUtama::TreeNotification(const NMHDR& header) {
   if (header.code == TVN_ITEMEXPANDINGW) {
     const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
     if ((change.action & kExpandActions) == TVE_EXPAND) nodes_->Opening(change.itemNew.hItem);
+    if ((change.action & kExpandActions) == TVE_COLLAPSE) nodes_->Closing(change.itemNew.hItem);
   } else if (header.code == TVN_ITEMEXPANDEDW) {
     const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
     const std::string key = nodes_->KeyOf(change.itemNew.hItem);

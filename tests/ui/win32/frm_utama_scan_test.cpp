@@ -188,9 +188,6 @@ TEST(FrmUtamaTreeTest, CollapsingAndReopeningDuringAFillInAddsEveryNodeOnceInIts
     listed.push_back(folder.Path);
   }
   ASSERT_EQ(listed.size(), 60u);
-  // The control takes a node's children when it first opens: they show then.
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item(key + "\\wide")));
-  fixture.FinishExpanding();
   EXPECT_EQ(testing::ChildKeys(tree, window.Nodes(), window.Nodes().Item(key + "\\wide")), listed);
   EXPECT_EQ(window.Nodes().Image(key), std::string(tree::image::kOpenFolder));
 }

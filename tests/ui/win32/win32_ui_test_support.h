@@ -49,9 +49,6 @@ struct ScriptedPicker : attrib::FolderPicker {
   std::vector<std::string> prompts;
 };
 
-// Every message box opened on this thread while the watcher lives: its title, its text (or its
-// text box's, for the outcome report) and whether it shows an icon; each is answered with
-// Return, that is its default button, as soon as it is up.
 // The keys of the nodes under `parent` in the tree control, in its order.
 inline std::vector<std::string> ChildKeys(HWND tree, const Win32TreeView& nodes,
                                           HTREEITEM parent) {
@@ -64,6 +61,9 @@ inline std::vector<std::string> ChildKeys(HWND tree, const Win32TreeView& nodes,
   return keys;
 }
 
+// Every message box opened on this thread while the watcher lives: its title, its text (or its
+// text box's, for the outcome report) and whether it shows an icon; each is answered with
+// Return, that is its default button, as soon as it is up.
 class MessageBoxWatcher {
  public:
   struct Box {
