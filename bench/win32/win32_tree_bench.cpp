@@ -25,6 +25,8 @@
 #include "ui/win32/desktop_drawing.h"
 #include "ui/win32/message_pump.h"
 #include "ui/win32/shell_folder_picker.h"
+// Finds the nodes as a user reads them, as the window tests do.
+#include "tests/ui/win32/tree_control_text.h"
 
 namespace {
 
@@ -71,11 +73,6 @@ void Tick() {
   watch.last_tick_cpu = cpu;
 }
 
-bool Busy(HWND tree) {
-  SendMessageW(tree, WM_SETCURSOR, WPARAM(tree), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  return GetCursor() == LoadCursorW(nullptr, IDC_APPSTARTING);
-}
-
 // Posts a tick to the window's thread every 5 ms while it lives.
 class Ticker {
  public:
@@ -113,7 +110,7 @@ void Measure(const char* name, HWND tree, Act act) {
   {
     Ticker ticks;
     act();
-    while (Busy(tree) || !watch.painted) {
+    while (win32::testing::TreeBusy(tree) || !watch.painted) {
       if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
       Handle(message);
     }
@@ -163,7 +160,7 @@ int main(int argc, char** argv) {
     win32::FrmUtama window(*file_system, picker, [] {}, windows);
     window.ShowCentred();
     win32::RunPendingMessages();
-    HWND tree = window.Control(win32::FrmUtama::kTreeId);
+    HWND tree = GetDlgItem(window.hwnd(), win32::FrmUtama::kTreeId);
     SetWindowSubclass(tree, SeePaints, 1, 0);
     // The pointer over the tree, so that its cursor is the tree's to say.
     RECT box{};
@@ -171,7 +168,7 @@ int main(int argc, char** argv) {
     SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
 
     const auto expand = [&](const std::string& key) {
-      SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item(key)));
+      SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(win32::testing::ItemOf(tree, key)));
     };
     const std::string root_key = fs::DisplayText(root);
     const std::string big_key = fs::DisplayText(big);
@@ -180,7 +177,8 @@ int main(int argc, char** argv) {
     Measure("big", tree, [&] { expand(big_key); });
     // Again from the keyboard: the control tells of a message's expansion only the first time.
     Measure("big again", tree, [&] {
-      SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(window.Nodes().Item(big_key)));
+      SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
+                   LPARAM(win32::testing::ItemOf(tree, big_key)));
       SendMessageW(tree, WM_KEYDOWN, VK_LEFT, 0);
       SendMessageW(tree, WM_KEYDOWN, VK_RIGHT, 0);
     });

@@ -37,9 +37,6 @@ class FolderTreeWidget : public QTreeWidget {
   // Whether expansions are still adding their nodes.
   bool Expanding() const { return handlers_->Expanding(); }
 
-  QtTreeView& Nodes() { return *view_; }
-  const ImageList& Images() const { return images_; }
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
