@@ -128,7 +128,7 @@ void Measure(const char* name, lumaveil::qt::FolderTreeWidget& tree, LoopWatch& 
     act();
     auto* poll = new QTimer(&loop);
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
-      if (tree.Expanding()) return;
+      if (tree.cursor().shape() == Qt::BusyCursor) return;  // its expansions still add nodes
       poll->stop();
       const double done = watch.ElapsedMs();
       QTimer::singleShot(20, [&, done] {

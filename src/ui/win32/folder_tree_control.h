@@ -36,9 +36,6 @@ class FolderTreeControl {
   // Fills the tree with the drives; the window's load calls it once.
   void Form_Load();
 
-  // Whether expansions are still adding their nodes.
-  bool Expanding() const { return handlers_->Expanding(); }
-
   // A notification the parent received from the control (WM_NOTIFY).
   void Notified(const NMHDR& header);
 

@@ -60,9 +60,12 @@ inline void Click(QTreeWidget& tree, QTreeWidgetItem* item, bool twice = false) 
   }
 }
 
+// Whether the tree shows, by its busy cursor, that its expansions still add nodes.
+inline bool TreeBusy(const QWidget& tree) { return tree.cursor().shape() == Qt::BusyCursor; }
+
 // Runs the window's events until the tree's expansions have added all their nodes.
-inline void FinishExpanding(qt::FolderTreeWidget& tree) {
-  while (tree.Expanding()) QApplication::processEvents();
+inline void FinishExpanding(const QWidget& tree) {
+  while (TreeBusy(tree)) QApplication::processEvents();
 }
 
 struct SeenBox {

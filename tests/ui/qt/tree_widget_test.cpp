@@ -74,12 +74,11 @@ TEST_F(TreeWidgetTest, ExpansionAddsItsNodesInTurnsAfterItsEventUnderABusyCursor
   for (int i = 0; i < 2000; ++i) machine_.AddFolder("C:\\Users\\u" + std::to_string(i));
   Click(tree_, Item("C:"), /*twice=*/true);
   EXPECT_EQ(path_box_, QStringList{"C:\\"}) << "the path box at once";
-  EXPECT_TRUE(tree_.Expanding());
-  EXPECT_EQ(tree_.cursor().shape(), Qt::BusyCursor);
+  EXPECT_TRUE(TreeBusy(tree_));
   EXPECT_EQ(Item("C:\\Users")->childCount(), 0) << "nothing added inside the event";
 
   FinishExpanding(tree_);
-  EXPECT_NE(tree_.cursor().shape(), Qt::BusyCursor);
+  EXPECT_FALSE(TreeBusy(tree_));
   ASSERT_EQ(Item("C:\\Users")->childCount(), 2002);
   EXPECT_EQ(Item("C:\\Users")->child(0)->text(0), "ana");
   EXPECT_EQ(Item("C:\\Users")->child(2001)->text(0), "u1999");
@@ -93,7 +92,7 @@ TEST_F(TreeWidgetTest, CollapsingAndReopeningDuringAFillInAddsEveryNodeOnceInIts
   PressKey(tree_, Item("C:"), Qt::Key_Left);
   QApplication::processEvents();
   PressKey(tree_, Item("C:"), Qt::Key_Right);
-  EXPECT_TRUE(tree_.Expanding());
+  EXPECT_TRUE(TreeBusy(tree_));
   FinishExpanding(tree_);
 
   QTreeWidgetItem* users = Item("C:\\Users");
@@ -115,7 +114,7 @@ TEST(TreeWidgetEndTest, ATreeClosedDuringAFillInEndsCleanly) {
   tree->show();
   tree->Form_Load();
   ItemOf(*tree, "C:")->setExpanded(true);
-  ASSERT_TRUE(tree->Expanding());
+  ASSERT_TRUE(TreeBusy(*tree));
   tree.reset();
   // No turn may come for the tree that is gone.
   QApplication::processEvents();
