@@ -43,7 +43,7 @@ FolderTreeControl::FolderTreeControl(HWND parent, int id, fs::FolderBrowser& fil
       error_box_(parent),
       nodes_(std::make_unique<Win32TreeView>(tree_)),
       handlers_(std::make_unique<tree::FolderTree>(file_system, *nodes_, *path_box_, error_box_)),
-      turns_(std::make_unique<TreeTurns>(tree_, *handlers_)) {
+      turns_(std::make_unique<TreeTurns>(tree_, *handlers_, *nodes_)) {
   SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_.get()));
   SetWindowSubclass(tree_, TreeKeys, 0, 0);
 }
@@ -53,7 +53,11 @@ FolderTreeControl::~FolderTreeControl() = default;
 void FolderTreeControl::Form_Load() { handlers_->Form_Load(); }
 
 void FolderTreeControl::Notified(const NMHDR& header) {
-  if (header.code == TVN_ITEMEXPANDEDW) {
+  if (header.code == TVN_ITEMEXPANDINGW) {
+    const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
+    if ((change.action & kExpandActions) == TVE_EXPAND) nodes_->Opening(change.itemNew.hItem);
+    if ((change.action & kExpandActions) == TVE_COLLAPSE) nodes_->Closing(change.itemNew.hItem);
+  } else if (header.code == TVN_ITEMEXPANDEDW) {
     const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
     const std::string key = nodes_->KeyOf(change.itemNew.hItem);
     if ((change.action & kExpandActions) == TVE_EXPAND) {
