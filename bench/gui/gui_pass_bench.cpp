@@ -121,13 +121,13 @@ struct WindowControls {
       : pathBox(window.findChild<QLineEdit*>("txtDirPath")),
         hidden(window.findChild<QCheckBox*>("Check1_2")),
         scan(window.findChild<QPushButton*>("Command1_0")),
-        fileName(window.findChild<lumaveil::app::PassLabel*>("lblFileName")),
-        count(window.findChild<lumaveil::app::PassLabel*>("lblvalue1")) {}
+        fileName(window.findChild<lumaveil::qt::PassLabel*>("lblFileName")),
+        count(window.findChild<lumaveil::qt::PassLabel*>("lblvalue1")) {}
   QLineEdit* pathBox;
   QCheckBox* hidden;
   QPushButton* scan;
-  lumaveil::app::PassLabel* fileName;
-  lumaveil::app::PassLabel* count;
+  lumaveil::qt::PassLabel* fileName;
+  lumaveil::qt::PassLabel* count;
 };
 
 // D: is the folder of the tree; C: is never ready, so nothing else is listed.
@@ -151,7 +151,7 @@ class NoPicker : public lumaveil::attrib::FolderPicker {
 
 // The deep tree, headless and through the window, `runs` times after one untimed round; every
 // pass changes every entry. False when a pass did not count every file or the window was slow.
-bool MeasureDeep(lumaveil::app::FrmUtama& window, fs::FileSystem& fileSystem,
+bool MeasureDeep(lumaveil::qt::FrmUtama& window, fs::FileSystem& fileSystem,
                  const std::string& data, int levels, int runs) {
   constexpr int kNameBytes = 255;
   std::printf("making a chain of %d folders with %d-byte names below %s ...\n", levels,
@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication application(argc, argv);
-  lumaveil::app::InstallDesktopDrawing();
+  lumaveil::qt::InstallDesktopDrawing();
 
   std::string scratch = parent + "/lumaveil-gui-bench-XXXXXX";
   if (mkdtemp(scratch.data()) == nullptr) {
@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
   } else {
     auto fileSystem = FileSystemOver(data, sys);
     NoPicker picker;
-    lumaveil::app::FrmUtama window(*fileSystem, picker, [] {});
+    lumaveil::qt::FrmUtama window(*fileSystem, picker, [] {});
     window.ShowCentred();
     lumaveil::qt::RunPendingEvents();
     WindowControls controls(window);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,14 @@
 namespace {
 
 namespace fs = lumaveil::fs;
+
+// The node under `key`, as the tree shows it.
+QTreeWidgetItem* ItemOf(QTreeWidget& tree, const std::string& key) {
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+    if (lumaveil::qt::QtTreeView::KeyOf(*it) == key) return *it;
+  }
+  return nullptr;
+}
 
 // The drive-form key of a native path on the first drive (C: is /).
 std::string Key(const std::string& native) {
@@ -119,7 +128,7 @@ void Measure(const char* name, lumaveil::qt::FolderTreeWidget& tree, LoopWatch& 
     act();
     auto* poll = new QTimer(&loop);
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
-      if (tree.Expanding()) return;
+      if (tree.cursor().shape() == Qt::BusyCursor) return;  // its expansions still add nodes
       poll->stop();
       const double done = watch.ElapsedMs();
       QTimer::singleShot(20, [&, done] {
@@ -177,11 +186,11 @@ int main(int argc, char** argv) {
     keys.push_back(Key(path));
   }
   for (const std::string& key : keys) {
-    Measure(key.c_str(), tree, watch, [&] { tree.Nodes().Item(key)->setExpanded(true); });
+    Measure(key.c_str(), tree, watch, [&] { ItemOf(tree, key)->setExpanded(true); });
   }
-  QTreeWidgetItem* parent = tree.Nodes().Item(Key(root.string()));
+  QTreeWidgetItem* parent = ItemOf(tree, Key(root.string()));
   Measure("parent", tree, watch, [&] { parent->setExpanded(true); });
-  QTreeWidgetItem* folder = tree.Nodes().Item(Key(big.string()));
+  QTreeWidgetItem* folder = ItemOf(tree, Key(big.string()));
   if (folder == nullptr || folder->childCount() != folders) {
     std::fprintf(stderr, "the big folder has %d nodes, not %d\n",
                  folder ? folder->childCount() : -1, folders);

@@ -30,7 +30,8 @@
 #include "ui/win32/desktop_drawing.h"
 #include "ui/win32/message_pump.h"
 #include "ui/win32/shell_folder_picker.h"
-#include "ui/win32/win32_tree_view.h"
+// Finds the nodes as a user reads them, as the window tests do.
+#include "tests/ui/win32/tree_control_text.h"
 
 namespace {
 
@@ -105,11 +106,6 @@ void Tick() {
   watch.last_tick_cpu = cpu;
 }
 
-bool Busy(HWND tree) {
-  SendMessageW(tree, WM_SETCURSOR, WPARAM(tree), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  return GetCursor() == LoadCursorW(nullptr, IDC_APPSTARTING);
-}
-
 // Posts a tick to the window's thread every 5 ms while it lives.
 class Ticker {
  public:
@@ -139,7 +135,7 @@ void Handle(const MSG& message) {
 
 // Runs `act` from the message loop's side and the loop until the tree is done with it.
 template <typename Act>
-void Measure(const char* name, HWND tree, const win32::Win32TreeView& nodes, Act act) {
+void Measure(const char* name, HWND tree, Act act) {
   watch = Watch{};
   parts = ExpandParts{};
   watch.start = watch.last_tick = Clock::now();
@@ -148,8 +144,13 @@ void Measure(const char* name, HWND tree, const win32::Win32TreeView& nodes, Act
   {
     Ticker ticks;
     act();
-    while (Busy(tree) || !watch.painted) {
-      if (watch.all_in < 0 && !nodes.Adding()) watch.all_in = Ms(Clock::now() - watch.start);
+    // The control holds every node the window has once its count of them last changed.
+    LRESULT count = SendMessageW(tree, TVM_GETCOUNT, 0, 0);
+    while (win32::testing::TreeBusy(tree) || !watch.painted) {
+      if (const LRESULT now = SendMessageW(tree, TVM_GETCOUNT, 0, 0); now != count) {
+        count = now;
+        watch.all_in = Ms(Clock::now() - watch.start);
+      }
       if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
       Handle(message);
     }
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
     win32::FrmUtama window(*file_system, picker, [] {}, windows);
     window.ShowCentred();
     win32::RunPendingMessages();
-    HWND tree = window.Control(win32::FrmUtama::kTreeId);
+    HWND tree = GetDlgItem(window.hwnd(), win32::FrmUtama::kTreeId);
     SetWindowSubclass(tree, SeePaints, 1, 0);
     SetWindowSubclass(window.hwnd(), SeeExpansions, 1, 0);
     SetWindowSubclass(window.hwnd(), SeeExpandedStart, 2, 0);
@@ -218,18 +219,18 @@ int main(int argc, char** argv) {
 
     const auto expand = [&](const std::string& key) {
       parts.sent = Clock::now();
-      SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item(key)));
+      SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(win32::testing::ItemOf(tree, key)));
       parts.returned = Clock::now();
     };
     const std::string root_key = fs::DisplayText(root);
     const std::string big_key = fs::DisplayText(big);
-    const win32::Win32TreeView& nodes = window.Nodes();
-    Measure("C:", tree, nodes, [&] { expand("C:"); });
-    Measure("parent", tree, nodes, [&] { expand(root_key); });
-    Measure("big", tree, nodes, [&] { expand(big_key); });
+    Measure("C:", tree, [&] { expand("C:"); });
+    Measure("parent", tree, [&] { expand(root_key); });
+    Measure("big", tree, [&] { expand(big_key); });
     // Again from the keyboard: the control tells of a message's expansion only the first time.
-    Measure("big again", tree, nodes, [&] {
-      SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(window.Nodes().Item(big_key)));
+    Measure("big again", tree, [&] {
+      SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
+                   LPARAM(win32::testing::ItemOf(tree, big_key)));
       SendMessageW(tree, WM_KEYDOWN, VK_LEFT, 0);
       parts.sent = Clock::now();
       SendMessageW(tree, WM_KEYDOWN, VK_RIGHT, 0);

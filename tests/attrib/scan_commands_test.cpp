@@ -4,21 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "attrib/outcome_text.h"
-#include "fake_file_system.h"
-#include "fake_shortcut_reader.h"
-#include "recording_host.h"
+#include "tests/attrib/scan_fixture.h"
 
 namespace lumaveil::attrib {
 namespace {
 
-using testing::FakeFileSystem;
-using testing::RecordingHost;
 using Lines = std::vector<std::string>;
 
 constexpr int kScan = 0;
@@ -35,38 +29,7 @@ Lines Join(std::initializer_list<Lines> parts) {
   return all;
 }
 
-class ScanCommandsTest : public ::testing::Test {
- protected:
-  // The order of the window's calls and the file system's is one walk's. The drive's root is
-  // looked at on a thread of its own, so it is a file system of its own here; each Scan waits
-  // for that look to be over, so that no two overlap.
-  ScanCommandsTest() {
-    commands_.SetWorkers(1);
-    commands_.SetDriveRoots(drive_);
-    commands_.SetAutorunOver([this] {
-      std::lock_guard lock(mutex_);
-      looked_ = true;
-      look_over_.notify_all();
-    });
-  }
-
-  void ScanPath(const std::string& path) {
-    looked_ = false;
-    host_.pathBox = path;
-    commands_.Command1_Click(kScan);
-    if (!commands_.LastAutorun()) return;
-    std::unique_lock lock(mutex_);
-    look_over_.wait(lock, [this] { return looked_; });
-  }
-
-  FakeFileSystem fs_;
-  FakeFileSystem drive_;
-  RecordingHost host_{fs_.Log()};
-  ScanCommands commands_{fs_, host_, std::nullopt, std::make_unique<testing::FakeShortcutReader>()};
-  std::mutex mutex_;
-  std::condition_variable look_over_;
-  bool looked_ = false;
-};
+class ScanCommandsTest : public ::testing::Test, public testing::ScanFixture {};
 
 TEST_F(ScanCommandsTest, APathWithoutAColonSecondIsRefusedWithTheMessageOnly) {
   host_.stopRequested = true;
@@ -188,11 +151,7 @@ TEST_F(ScanCommandsTest, ThePassKeepsToTheTargetItStartedWith) {
 // Every pass of the window is checked for decoys beside the target, and its drive's root is
 // looked at for an autorun.inf; the next pass's findings replace them.
 TEST_F(ScanCommandsTest, EveryPassNamesItsDecoysForTheWindow) {
-  fs_.AddFolder("stick");
-  fs_.AddFolder("stick/Photos", fs::attr::kHidden);
-  fs_.AddFile("stick/Photos.lnk", 0, "lnk:C:\\Windows\\cmd.exe|/c start x.vbs");
-  drive_.AddFile("autorun.inf", 0, "[autorun]\nopen=x.exe\n");
-  fs_.AddFolder("clean");
+  MakeStick();
 
   ScanPath("C:\\stick");
   ASSERT_TRUE(commands_.LastPass());

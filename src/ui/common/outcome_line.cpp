@@ -116,4 +116,24 @@ OutcomeLine UndoOutcomeLine(const attrib::UndoOutcome& outcome,
   return line;
 }
 
+OutcomeMark MarkOf(OutcomeTone tone) {
+  switch (tone) {
+    case OutcomeTone::kFailed: return OutcomeMark::kError;
+    case OutcomeTone::kStopped:
+    case OutcomeTone::kWarning: return OutcomeMark::kWarning;
+    case OutcomeTone::kAllRight: break;
+  }
+  return OutcomeMark::kDone;
+}
+
+Rgb TextColour(OutcomeTone tone) {
+  switch (tone) {
+    case OutcomeTone::kFailed:
+    case OutcomeTone::kWarning: return {176, 0, 0};
+    case OutcomeTone::kStopped: return {128, 80, 0};
+    case OutcomeTone::kAllRight: break;
+  }
+  return {0, 100, 0};
+}
+
 }  // namespace lumaveil::ui

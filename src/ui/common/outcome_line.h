@@ -20,6 +20,18 @@ enum class OutcomeTone {
   kWarning,    // a danger the user must act on: the decoys a virus left
 };
 
+// The mark both windows draw beside a line, as the icon of their toolkit of that kind.
+enum class OutcomeMark { kDone, kWarning, kError };
+OutcomeMark MarkOf(OutcomeTone tone);
+
+struct Rgb {
+  int red;
+  int green;
+  int blue;
+};
+// The colour a line's text is drawn in.
+Rgb TextColour(OutcomeTone tone);
+
 struct OutcomeLine {
   std::string text;
   OutcomeTone tone = OutcomeTone::kAllRight;

@@ -2,14 +2,8 @@
 
 namespace lumaveil::ui {
 
-bool RepaintThrottle::Change(Clock::time_point now) {
-  pending_ = !frames_.Allow(now);
-  return !pending_;
-}
+bool RepaintThrottle::Change(Clock::time_point now) { return frames_.Allow(now); }
 
-void RepaintThrottle::Flushed(Clock::time_point now) {
-  frames_.Mark(now);
-  pending_ = false;
-}
+void RepaintThrottle::Flushed(Clock::time_point now) { frames_.Mark(now); }
 
 }  // namespace lumaveil::ui

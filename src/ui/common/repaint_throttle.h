@@ -20,13 +20,11 @@ class RepaintThrottle {
   bool Change(Clock::time_point now);
   // Call when the held-back repaint is done.
   void Flushed(Clock::time_point now);
-  bool Pending() const { return pending_; }
   // When the held-back change may be painted.
   Clock::time_point Due() const { return frames_.NextAllowed(); }
 
  private:
   timing::RateLimiter frames_;
-  bool pending_ = false;
 };
 
 }  // namespace lumaveil::ui

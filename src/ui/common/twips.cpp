@@ -19,4 +19,8 @@ PixelRect TwipsToPixels(int left, int top, int width, int height, double dpi) {
   return PixelRect{x, y, TwipsToPixels(left + width, dpi) - x, TwipsToPixels(top + height, dpi) - y};
 }
 
+PixelRect TwipsToPixels(const TwipBox& box, double dpi) {
+  return TwipsToPixels(box.left, box.top, box.width, box.height, dpi);
+}
+
 }  // namespace lumaveil::ui

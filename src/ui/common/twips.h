@@ -8,6 +8,14 @@ namespace lumaveil::ui {
 
 inline constexpr double kDesignDpi = 96.0;
 
+// A control's place in twips.
+struct TwipBox {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
 struct PixelRect {
   int x = 0;
   int y = 0;
@@ -21,5 +29,6 @@ int TwipsToPixels(int twips, double dpi);
 // A rectangle in twips as pixels. Right and bottom edges are scaled on their own, so
 // neighbouring controls that touch at design time still touch after rounding.
 PixelRect TwipsToPixels(int left, int top, int width, int height, double dpi);
+PixelRect TwipsToPixels(const TwipBox& box, double dpi);
 
 }  // namespace lumaveil::ui

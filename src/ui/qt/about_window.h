@@ -6,7 +6,7 @@
 
 class QListWidget;
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 class About : public QWidget {
   Q_OBJECT
@@ -20,4 +20,4 @@ class About : public QWidget {
   QListWidget* list1_ = nullptr;
 };
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

@@ -34,12 +34,6 @@ class FolderTreeWidget : public QTreeWidget {
   // Fills the tree with the drives; the window's load calls it once.
   void Form_Load();
 
-  // Whether expansions are still adding their nodes.
-  bool Expanding() const { return handlers_->Expanding(); }
-
-  QtTreeView& Nodes() { return *view_; }
-  const ImageList& Images() const { return images_; }
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 

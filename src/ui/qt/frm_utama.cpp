@@ -10,11 +10,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "ui/common/counter_layout.h"
-#include "ui/common/decoy_warning.h"
-#include "ui/common/outcome_layout.h"
-#include "ui/common/undo_run.h"
+#include "ui/common/main_window_layout.h"
 #include "ui/common/path_label_text.h"
+#include "ui/common/scan_lines.h"
+#include "ui/common/undo_run.h"
 #include "ui/qt/form_label.h"
 #include "ui/qt/outcome_line_button.h"
 #include "ui/qt/pass_label.h"
@@ -24,14 +23,9 @@
 #include "ui/qt/folder_tree_widget.h"
 #include "ui/qt/qt_event_pump.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
-namespace {
-
-constexpr int kPathBoxTop = 3240;
-constexpr int kGapAbovePathBox = 60;
-
-}  // namespace
+namespace layout = ui::main_window;
 
 FrmUtama::FrmUtama(fs::FileSystem& fileSystem, attrib::FolderPicker& picker,
                    EndProgram endProgram, QWidget* parent)
@@ -52,8 +46,8 @@ FrmUtama::FrmUtama(fs::FileSystem& fileSystem, attrib::FolderPicker& picker,
   BuildControls();
   BuildMenus();
   const TwipScale scale = TwipScale::For(this);
-  resize(scale.Pixels(ui::kMainClientWidth),
-         scale.Pixels(ui::kMainClientHeight) + menuBar()->sizeHint().height());
+  resize(scale.Pixels(layout::kClientWidth),
+         scale.Pixels(layout::kClientHeight) + menuBar()->sizeHint().height());
   Form_Load();
   RefreshUndo();
 }
@@ -68,78 +62,61 @@ void FrmUtama::BuildControls() {
   const QFont tahoma = TahomaFont();
 
   // Created from the bottom of the drawing order up, so that later controls lie on top.
-  lbl_dir_ = AddFormLabel(client, scale, "lblDir", QString(), 120, 4920, 4575, 255);
+  lbl_dir_ = AddFormLabel(client, scale, "lblDir", QString(), layout::kFolderLabel);
 
   lbl_file_name_ = new PassLabel(QString(), client);
   lbl_file_name_->setObjectName("lblFileName");
   lbl_file_name_->setFont(tahoma);
   lbl_file_name_->SetTextColor(palette().color(QPalette::WindowText));
-  scale.Place(lbl_file_name_, 0, 5280, 5895, 615);
+  scale.Place(lbl_file_name_, layout::kFileName);
 
-  AddFormLabel(client, scale, "Label1", "Set Attribute For File / Folder", 120, 4080, 2100,
-               195);
+  AddFormLabel(client, scale, "Label1", "Set Attribute For File / Folder",
+               layout::kBoxesCaption);
 
   lblvalue1_ = new PassLabel(": 0", client);
   lblvalue1_->setObjectName("lblvalue1");
   lblvalue1_->setFont(tahoma);
-  scale.Place(lblvalue1_, ui::kCountBox.left, ui::kCountBox.top, ui::kCountBox.width,
-              ui::kCountBox.height);
+  scale.Place(lblvalue1_, layout::kCount);
 
-  const ui::TwipBox& caption = ui::kCountCaptionBox;
-  lblinfo3_ = AddFormLabel(client, scale, "lblinfo3", "Fle(s)", caption.left, caption.top,
-                           caption.width, caption.height);
+  lblinfo3_ = AddFormLabel(client, scale, "lblinfo3", "Fle(s)", layout::kCountCaption);
 
-  AddFormPicture(client, scale, "Image1", BannerPicture(), 0, 0, 5925, 1845);
+  AddFormPicture(client, scale, "Image1", BannerPicture(), layout::kBanner);
 
   auto* title = new QLabel("Lumaveil", client);
   title->setObjectName("Label2");
   title->setFont(ArialTitleFont());
   title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  scale.Place(title, 120, 1200, 4575, 495);
+  scale.Place(title, layout::kTitle);
 
-  tv_folders_ = new qt::FolderTreeWidget(
+  tv_folders_ = new FolderTreeWidget(
       file_system_, [this](const QString& path) { txt_dir_path_->setText(path); },
-      qt::FolderTreeWidget::Clicks::CheckFolder, client);
+      FolderTreeWidget::Clicks::CheckFolder, client);
   tv_folders_->setObjectName("tvFolders");
   tv_folders_->setFont(tahoma);
-  // The tree ends just above the path box, so no folder hides behind the box.
-  scale.Place(tv_folders_, 0, 1920, 5880, kPathBoxTop - kGapAbovePathBox - 1920);
+  scale.Place(tv_folders_, layout::kTree);
 
   txt_dir_path_ = new QLineEdit(client);
   txt_dir_path_->setObjectName("txtDirPath");
   txt_dir_path_->setFont(tahoma);
-  scale.Place(txt_dir_path_, 120, kPathBoxTop, 5625, 285);
+  scale.Place(txt_dir_path_, layout::kPathBox);
 
-  struct Box {
-    const char* caption;
-    int left;
-    int top;
-  };
-  const std::array<Box, 4> boxes{{{"Archive", 120, 4365},
-                                  {"Read-Only", 120, 4605},
-                                  {"Hidden", 1470, 4365},
-                                  {"System", 1470, 4605}}};
+  const std::array<const char*, 4> boxes{"Archive", "Read-Only", "Hidden", "System"};
   for (int i = 3; i >= 0; --i) {
-    auto* box = new QCheckBox(boxes[i].caption, client);
+    auto* box = new QCheckBox(boxes[i], client);
     box->setObjectName(QString("Check1_%1").arg(i));
     box->setFont(tahoma);
-    scale.Place(box, boxes[i].left, boxes[i].top, 1275, 195);
+    scale.Place(box, layout::kAttributeBoxes[i]);
     check1_[i] = box;
   }
 
-  struct Button {
-    const char* caption;
-    int left;
-    int width;
-  };
-  const std::array<Button, 2> buttons{{{"Scan", 3240, 1215}, {"Stop", 4440, 1335}}};
+  const std::array<const char*, 2> buttons{"Scan", "Stop"};
   for (int i = 0; i < 2; ++i) {
-    auto* button = new QPushButton(buttons[i].caption, client);
+    auto* button = new QPushButton(buttons[i], client);
     button->setObjectName(QString("Command1_%1").arg(i));
     // Neither button answers Enter or Escape on its own.
     button->setAutoDefault(false);
     button->setDefault(false);
-    scale.Place(button, buttons[i].left, 4320, buttons[i].width, 375);
+    scale.Place(button, layout::kCommands[i]);
     connect(button, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     command1_[i] = button;
   }
@@ -149,13 +126,13 @@ void FrmUtama::BuildControls() {
     auto* line = new OutcomeLineButton(client);
     line->setObjectName(name);
     line->setFont(tahoma);
-    scale.Place(line, box.left, box.top, box.width, box.height);
+    scale.Place(line, box);
     connect(line, &QAbstractButton::clicked, this,
             [this, line] { ShowOutcomeReport(this, line->Line()); });
     return line;
   };
-  outcome_ = addLine("cmdOutcome", ui::kOutcomeBox);
-  decoys_ = addLine("cmdDecoys", ui::kDecoyBox);
+  outcome_ = addLine("cmdOutcome", layout::kOutcome);
+  decoys_ = addLine("cmdDecoys", layout::kDecoys);
 
   // Labels and pictures take no focus; the rest follows the window's tab order.
   QWidget* chain[] = {tv_folders_,  txt_dir_path_,  check1_[0],   check1_[1], check1_[2],
@@ -226,7 +203,7 @@ void FrmUtama::Command1_Click(int index) {
   mn_undo_->setEnabled(false);
   pump_gate_.Restart();
   closing_.RunScan([&] { commands_->Command1_Click(index); }, [this] { close(); });
-  if (commands_->LastPass()) ShowOutcome(ui::PassOutcomeLine(*commands_->LastPass(), failures_));
+  if (const auto line = ui::ScanOutcomeLine(*commands_, failures_)) ShowOutcome(*line);
   ShowDecoys();
   RefreshUndo();
 }
@@ -258,13 +235,7 @@ void FrmUtama::ShowOutcome(const ui::OutcomeLine& line) {
   if (isVisible()) outcome_->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmUtama::ShowDecoys() {
-  const attrib::AutorunLookout* autorun = commands_->LastAutorun();
-  decoys_->SetLine(commands_->LastPass()
-                       ? ui::DecoyWarning(*commands_->LastPass(),
-                                          autorun ? autorun->Finding() : std::nullopt)
-                       : ui::OutcomeLine{});
-}
+void FrmUtama::ShowDecoys() { decoys_->SetLine(ui::ScanDecoyWarning(*commands_)); }
 
 void FrmUtama::MnAbout_Click() {
   if (about_ == nullptr) {
@@ -292,7 +263,7 @@ void FrmUtama::ShowFileCount(const std::string& text) {
 }
 
 void FrmUtama::PumpEvents() {
-  if (pump_gate_.Allow(timing::RateLimiter::Clock::now())) qt::RunPendingEvents();
+  if (pump_gate_.Allow(timing::RateLimiter::Clock::now())) RunPendingEvents();
 }
 
 std::string FrmUtama::EnteredPath() { return txt_dir_path_->text().toStdString(); }
@@ -318,4 +289,4 @@ void FrmUtama::closeEvent(QCloseEvent* event) {
   }
 }
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

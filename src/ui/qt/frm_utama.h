@@ -34,11 +34,8 @@ class QMenu;
 class QPushButton;
 
 namespace lumaveil::qt {
+
 class FolderTreeWidget;
-}
-
-namespace lumaveil::app {
-
 class OutcomeLineButton;
 class PassLabel;
 
@@ -95,7 +92,7 @@ class FrmUtama : public QMainWindow, public attrib::ScanHost {
   attrib::FolderPicker& picker_;
   EndProgram end_program_;
 
-  qt::FolderTreeWidget* tv_folders_ = nullptr;
+  FolderTreeWidget* tv_folders_ = nullptr;
   QLineEdit* txt_dir_path_ = nullptr;
   std::array<QCheckBox*, 4> check1_{};
   std::array<QPushButton*, 2> command1_{};
@@ -122,4 +119,4 @@ class FrmUtama : public QMainWindow, public attrib::ScanHost {
   timing::RateLimiter pump_gate_{ui::kEventPumpInterval};
 };
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

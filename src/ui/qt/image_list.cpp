@@ -54,7 +54,6 @@ QPixmap Picture(const Source& source) {
 
 void ImageList::Add(const QString& key, const QPixmap& picture) {
   if (icons_.count(key)) return;
-  keys_.append(key);
   icons_[key] = QIcon(picture);
 }
 
@@ -75,7 +74,7 @@ QPixmap ShippedPicture(const QString& key) {
   const auto found = std::find_if(keys.begin(), keys.end(),
                                   [&](std::string_view k) { return Key(k) == key; });
   if (found == keys.end()) return QPixmap();
-  app::RegisterProgramResources();
+  RegisterProgramResources();
   static const QImage strip(QStringLiteral(":/lumaveil/tree_pictures.bmp"));
   QImage image = strip.copy(int(found - keys.begin()) * kSize, 0, kSize, kSize)
                      .convertToFormat(QImage::Format_ARGB32);

@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
-#include <QStringList>
 #include <map>
 
 namespace lumaveil::qt {
@@ -16,12 +15,10 @@ class ImageList {
   // Appends a picture under `key`; a key already present keeps its first picture.
   void Add(const QString& key, const QPixmap& picture);
 
-  QStringList Keys() const { return keys_; }
   // The picture under `key`, or a null icon for a key the list does not hold.
   QIcon Icon(const QString& key) const;
 
  private:
-  QStringList keys_;
   std::map<QString, QIcon> icons_;
 };
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   lumaveil::qt::DialogFolderPicker picker(*fileSystem);
   // Exit, Exit ends the program where it stands: no window gets to run a closing handler, and
   // a pass in progress changes nothing more.
-  lumaveil::app::Program program(*fileSystem, picker, [] {
+  lumaveil::qt::Program program(*fileSystem, picker, [] {
     std::fflush(nullptr);
     std::_Exit(0);
   });

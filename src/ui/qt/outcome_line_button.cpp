@@ -12,15 +12,14 @@
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 namespace {
 
-QStyle::StandardPixmap IconOf(ui::OutcomeTone tone) {
-  switch (tone) {
-    case ui::OutcomeTone::kFailed: return QStyle::SP_MessageBoxCritical;
-    case ui::OutcomeTone::kStopped:
-    case ui::OutcomeTone::kWarning: return QStyle::SP_MessageBoxWarning;
-    case ui::OutcomeTone::kAllRight: break;
+QStyle::StandardPixmap IconOf(ui::OutcomeMark mark) {
+  switch (mark) {
+    case ui::OutcomeMark::kError: return QStyle::SP_MessageBoxCritical;
+    case ui::OutcomeMark::kWarning: return QStyle::SP_MessageBoxWarning;
+    case ui::OutcomeMark::kDone: break;
   }
   return QStyle::SP_DialogApplyButton;
 }
@@ -44,13 +43,8 @@ void OutcomeLineButton::SetLine(const ui::OutcomeLine& line) {
 }
 
 QColor OutcomeLineButton::TextColor() const {
-  switch (line_.tone) {
-    case ui::OutcomeTone::kFailed:
-    case ui::OutcomeTone::kWarning: return QColor(176, 0, 0);
-    case ui::OutcomeTone::kStopped: return QColor(128, 80, 0);
-    case ui::OutcomeTone::kAllRight: break;
-  }
-  return QColor(0, 100, 0);
+  const ui::Rgb colour = ui::TextColour(line_.tone);
+  return QColor(colour.red, colour.green, colour.blue);
 }
 
 QSize OutcomeLineButton::sizeHint() const {
@@ -62,7 +56,7 @@ void OutcomeLineButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const int side = std::min(height() - 4, fontMetrics().height() + 2);
   const QRect iconBox(2, (height() - side) / 2, side, side);
-  style()->standardIcon(IconOf(line_.tone), nullptr, this).paint(&painter, iconBox);
+  style()->standardIcon(IconOf(ui::MarkOf(line_.tone)), nullptr, this).paint(&painter, iconBox);
   const QRect textBox = rect().adjusted(iconBox.right() + 6, 0, -2, 0);
   painter.setPen(TextColor());
   painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
@@ -100,4 +94,4 @@ void ShowOutcomeReport(QWidget* parent, const ui::OutcomeLine& line) {
   dialog.exec();
 }
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

@@ -10,7 +10,7 @@
 
 #include "ui/common/outcome_line.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 class OutcomeLineButton : public QAbstractButton {
   Q_OBJECT
@@ -36,4 +36,4 @@ class OutcomeLineButton : public QAbstractButton {
 // that copies all of it.
 void ShowOutcomeReport(QWidget* parent, const ui::OutcomeLine& line);
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

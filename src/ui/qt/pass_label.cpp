@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 namespace {
 
@@ -77,4 +77,4 @@ void PassLabel::paintEvent(QPaintEvent*) {
   painter.drawText(rect(), kTextFlags, ShownText());
 }
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

@@ -10,7 +10,7 @@
 
 #include "ui/common/repaint_throttle.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 using ui::RepaintThrottle;
 
@@ -40,4 +40,4 @@ class PassLabel : public QWidget {
   QTimer held_back_;
 };
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

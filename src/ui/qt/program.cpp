@@ -7,13 +7,13 @@
 #include "ui/qt/qt_system_colors.h"
 #include "ui/qt/qt_text_renderer.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 void InstallDesktopDrawing() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
-  gdi::SetTextRenderer(std::make_shared<qt::QtTextRenderer>(dpi > 0 ? dpi : 96.0));
-  qt::InstallDesktopSystemColors();
+  gdi::SetTextRenderer(std::make_shared<QtTextRenderer>(dpi > 0 ? dpi : 96.0));
+  InstallDesktopSystemColors();
 }
 
 Program::Program(fs::FileSystem& fileSystem, attrib::FolderPicker& picker,
@@ -33,4 +33,4 @@ void Program::ShowFrmUtama() {
   frm_utama_->ShowCentred();
 }
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

@@ -8,7 +8,7 @@
 #include "ui/qt/frm_utama.h"
 #include "ui/qt/splash_screen.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 class Program {
  public:
@@ -38,4 +38,4 @@ class Program {
 // Points the drawing layer's text at Qt's font engine and its system colours at the desktop's.
 void InstallDesktopDrawing();
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 namespace {
 
@@ -40,4 +40,4 @@ QFont ArialTitleFont() {
   return font;
 }
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

@@ -4,11 +4,11 @@
 
 #include <QFont>
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 // Tahoma 8.25 pt: labels, boxes, the tree and the About window.
 QFont TahomaFont();
 // Arial 18 pt bold: the title over the banner.
 QFont ArialTitleFont();
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

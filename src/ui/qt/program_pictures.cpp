@@ -3,7 +3,7 @@
 // The resources live in this library; a static library's resources must be registered by hand.
 static void InitProgramResources() { Q_INIT_RESOURCE(app); }
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 void RegisterProgramResources() {
   static const bool registered = (InitProgramResources(), true);
@@ -23,4 +23,4 @@ QPixmap SplashPicture() { return Load(":/lumaveil/splash.bmp"); }
 QPixmap BannerPicture() { return Load(":/lumaveil/banner.bmp"); }
 QPixmap OriginPicture() { return Load(":/lumaveil/flag.bmp"); }
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

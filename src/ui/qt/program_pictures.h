@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 // Makes the program's resources (artwork, stored control settings) reachable under
 // ":/lumaveil/"; safe to call any number of times.
@@ -20,4 +20,4 @@ QPixmap BannerPicture();
 // The small picture beside the About window's place-of-origin line, 18 x 12.
 QPixmap OriginPicture();
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

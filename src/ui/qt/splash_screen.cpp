@@ -10,7 +10,7 @@
 #include "ui/common/splash_ticks.h"
 #include "ui/qt/prgbar_widget.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 SplashScreen::SplashScreen(HandOver handOver)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), hand_over_(std::move(handOver)) {
@@ -25,17 +25,17 @@ SplashScreen::SplashScreen(HandOver handOver)
   const TwipScale scale = TwipScale::For(this);
   setFixedSize(scale.Size(4965, 1560));
 
-  AddFormPicture(this, scale, "Image1", SplashPicture(), 0, 0, 4950, 1545)
+  AddFormPicture(this, scale, "Image1", SplashPicture(), {0, 0, 4950, 1545})
       ->setScaledContents(true);
 
   lbl_load_ = AddFormLabel(this, scale, "LblLoad", "Please wait LMV is configuring environment.",
-                          960, 120, 3975, 240);
-  AddFormLabel(this, scale, "Label2", QString(), 960, 360, 3855, 255);
-  lbl_process_ = AddFormLabel(this, scale, "lblProcess", QString(), 120, 840, 3855, 195);
+                          {960, 120, 3975, 240});
+  AddFormLabel(this, scale, "Label2", QString(), {960, 360, 3855, 255});
+  lbl_process_ = AddFormLabel(this, scale, "lblProcess", QString(), {120, 840, 3855, 195});
 
-  p2_ = new qt::PrgbarWidget(this);
+  p2_ = new PrgbarWidget(this);
   p2_->setObjectName("P2");
-  scale.Place(p2_, 120, 1080, 3855, 255);
+  scale.Place(p2_, {120, 1080, 3855, 255});
   p2_->ReadProperties(StoredSplashBar());
 
   timer1_.setInterval(ui::kSplashTimerIntervalMs);
@@ -71,4 +71,4 @@ void SplashScreen::Unload() {
   if (hand_over_) hand_over_();
 }
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

@@ -10,10 +10,8 @@
 class QLabel;
 
 namespace lumaveil::qt {
-class PrgbarWidget;
-}
 
-namespace lumaveil::app {
+class PrgbarWidget;
 
 class SplashScreen : public QWidget {
   Q_OBJECT
@@ -33,9 +31,7 @@ class SplashScreen : public QWidget {
   // The tick of Timer1.
   void Timer1_Timer();
 
-  QLabel* LblLoad() const { return lbl_load_; }
-  QLabel* lblProcess() const { return lbl_process_; }
-  qt::PrgbarWidget* P2() const { return p2_; }
+  PrgbarWidget* P2() const { return p2_; }
   QTimer& Timer1() { return timer1_; }
   bool Unloaded() const { return unloaded_; }
 
@@ -45,9 +41,9 @@ class SplashScreen : public QWidget {
   HandOver hand_over_;
   QLabel* lbl_load_ = nullptr;
   QLabel* lbl_process_ = nullptr;
-  qt::PrgbarWidget* p2_ = nullptr;
+  PrgbarWidget* p2_ = nullptr;
   QTimer timer1_;
   bool unloaded_ = false;
 };
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

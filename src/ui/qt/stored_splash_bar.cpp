@@ -6,7 +6,7 @@
 #include "common/run_time_error.h"
 #include "progressbar/stored_settings.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 progressbar::PropertyBag StoredSplashBar() {
   RegisterProgramResources();
@@ -20,4 +20,4 @@ progressbar::PropertyBag StoredSplashBar() {
       .bag;
 }
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

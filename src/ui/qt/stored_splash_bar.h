@@ -3,9 +3,9 @@
 
 #include "progressbar/property_bag.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 // The stored settings of P2. Throws RunTimeError when the stored text cannot be read.
 progressbar::PropertyBag StoredSplashBar();
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

@@ -6,7 +6,7 @@
 
 #include "ui/common/twips.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 TwipScale TwipScale::For(const QWidget* widget) {
   const QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
@@ -17,8 +17,8 @@ TwipScale TwipScale::For(const QWidget* widget) {
 
 int TwipScale::Pixels(int twips) const { return ui::TwipsToPixels(twips, dpi_); }
 
-QRect TwipScale::Rect(int left, int top, int width, int height) const {
-  const ui::PixelRect r = ui::TwipsToPixels(left, top, width, height, dpi_);
+QRect TwipScale::Rect(const ui::TwipBox& box) const {
+  const ui::PixelRect r = ui::TwipsToPixels(box, dpi_);
   return QRect(r.x, r.y, r.width, r.height);
 }
 
@@ -26,8 +26,8 @@ QSize TwipScale::Size(int width, int height) const {
   return QSize(Pixels(width), Pixels(height));
 }
 
-void TwipScale::Place(QWidget* widget, int left, int top, int width, int height) const {
-  widget->setGeometry(Rect(left, top, width, height));
+void TwipScale::Place(QWidget* widget, const ui::TwipBox& box) const {
+  widget->setGeometry(Rect(box));
 }
 
 void CentreOnScreen(QWidget* window, const QScreen* screen) {
@@ -37,4 +37,4 @@ void CentreOnScreen(QWidget* window, const QScreen* screen) {
   window->move(frame.topLeft());
 }
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

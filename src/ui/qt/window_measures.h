@@ -3,10 +3,12 @@
 
 #include <QRect>
 
+#include "ui/common/twips.h"
+
 class QScreen;
 class QWidget;
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 
 class TwipScale {
  public:
@@ -15,10 +17,10 @@ class TwipScale {
   static TwipScale For(const QWidget* widget);
 
   int Pixels(int twips) const;
-  QRect Rect(int left, int top, int width, int height) const;
+  QRect Rect(const ui::TwipBox& box) const;
   QSize Size(int width, int height) const;
   // Places `widget` in its parent's client area.
-  void Place(QWidget* widget, int left, int top, int width, int height) const;
+  void Place(QWidget* widget, const ui::TwipBox& box) const;
 
  private:
   double dpi_;
@@ -28,4 +30,4 @@ class TwipScale {
 // leaves it where it is when there is no screen.
 void CentreOnScreen(QWidget* window, const QScreen* screen);
 
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

@@ -35,7 +35,7 @@ About::About(TopLevelWindows& windows)
   HINSTANCE instance = GetModuleHandleW(nullptr);
   const auto child = [&](const wchar_t* class_name, const wchar_t* text, DWORD style,
                          DWORD ex_style, int id, int left, int top, int width, int height) {
-    const RECT r = layout.Rect(left, top, width, height);
+    const RECT r = layout.Rect({left, top, width, height});
     HWND control = CreateWindowExW(ex_style, class_name, text,
                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, r.left, r.top,
                                    r.right - r.left, r.bottom - r.top, hwnd(),
@@ -59,14 +59,14 @@ About::About(TopLevelWindows& windows)
     // Inside the frame: positions are the frame's (120, 120) plus the label's own.
     auto label = std::make_unique<Label>(hwnd(), id++, t.text, Label::Fit::Clip,
                                          Label::Repaint::AtOnce, t.color);
-    label->Place(layout.Rect(120 + t.left, 120 + t.top, t.width, t.height));
+    label->Place(layout.Rect({120 + t.left, 120 + t.top, t.width, t.height}));
     label->SetFont(tahoma_.get());
     label->GrowToText();
     labels_.push_back(std::move(label));
   }
   auto origin = std::make_unique<Label>(hwnd(), id++, L"Made in Indonesia", Label::Fit::Clip,
                                         Label::Repaint::AtOnce, kBlack);
-  origin->Place(layout.Rect(480, 2520, 2295, 255));
+  origin->Place(layout.Rect({480, 2520, 2295, 255}));
   origin->SetFont(tahoma_.get());
   origin->GrowToText();
   labels_.push_back(std::move(origin));

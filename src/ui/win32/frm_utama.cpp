@@ -2,12 +2,9 @@
 
 #include "common/text_encoding.h"
 #include "platform/gdi/types.h"
-#include "ui/common/counter_layout.h"
-#include "ui/common/decoy_warning.h"
-#include "ui/common/outcome_layout.h"
-#include "ui/common/undo_run.h"
 #include "ui/common/path_label_text.h"
-#include "ui/win32/form_layout.h"
+#include "ui/common/scan_lines.h"
+#include "ui/common/undo_run.h"
 #include "ui/win32/message_pump.h"
 #include "ui/win32/outcome_report.h"
 #include "ui/win32/pictures.h"
@@ -20,42 +17,12 @@ namespace {
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                          WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
-constexpr int kClientWidth = ui::kMainClientWidth;
-constexpr int kClientHeight = ui::kMainClientHeight;
-constexpr int kPathBoxTop = 3240;
-constexpr int kGapAbovePathBox = 60;
-constexpr UINT kExpandActions = 0x0003;  // TVE_COLLAPSE | TVE_EXPAND
 
 HMENU AddPopup(HMENU bar, const wchar_t* caption, int item_id, const wchar_t* item) {
   HMENU popup = CreatePopupMenu();
   AppendMenuW(popup, MF_STRING, UINT_PTR(item_id), item);
   AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), caption);
   return popup;
-}
-
-// The '*' key would open every node below the chosen one, each opening adding the level below
-// it, and so walk the whole drive with the window frozen; here it opens the one node.
-LRESULT CALLBACK TreeKeys(HWND tree, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                          DWORD_PTR) {
-  if (message == WM_KEYDOWN && wparam == VK_MULTIPLY) {
-    const auto chosen = reinterpret_cast<HTREEITEM>(
-        SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    if (chosen != nullptr) SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(chosen));
-    return 0;
-  }
-  return DefSubclassProc(tree, message, wparam, lparam);
-}
-
-// The desktop's message font, the font Windows gives push buttons.
-Font ButtonFont(UINT dpi) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    return TahomaFont(dpi);
-  }
-  LOGFONTW font = metrics.lfMessageFont;
-  font.lfHeight = MulDiv(font.lfHeight, int(dpi), int(SystemDpi()));
-  return Font(CreateFontIndirectW(&font));
 }
 
 }  // namespace
@@ -66,22 +33,17 @@ FrmUtama::FrmUtama(fs::FileSystem& file_system, attrib::FolderPicker& picker,
       picker_(picker),
       end_program_(std::move(end_program)),
       windows_(windows),
-      dpi_(SystemDpi()),
-      banner_(LoadPicture(IDB_BANNER)),
-      images_(CreateMainImageList()) {
+      layout_(SystemDpi()),
+      banner_(LoadPicture(IDB_BANNER)) {
   BuildMenus();
-  const SIZE outer = OuterSize(TwipLayout(dpi_).Pixels(kClientWidth),
-                               TwipLayout(dpi_).Pixels(kClientHeight), kStyle, kExStyle, true,
-                               dpi_);
+  const SIZE outer = layout_.WindowSize(kStyle, kExStyle);
   Create(L"LumaveilMain", kExStyle, kStyle, L"Lumaveil V.1.0", CW_USEDEFAULT, CW_USEDEFAULT,
          outer.cx, outer.cy, nullptr, menu_, GetSysColorBrush(COLOR_BTNFACE));
   windows_.Opened();
   // The window may have come up on a monitor of another dpi than the system's.
-  if (const UINT dpi = WindowDpi(hwnd()); dpi != dpi_) {
-    dpi_ = dpi;
-    const SIZE resized = OuterSize(TwipLayout(dpi_).Pixels(kClientWidth),
-                                   TwipLayout(dpi_).Pixels(kClientHeight), kStyle, kExStyle,
-                                   true, dpi_);
+  if (const UINT dpi = WindowDpi(hwnd()); dpi != layout_.Dpi()) {
+    layout_.SetDpi(dpi);
+    const SIZE resized = layout_.WindowSize(kStyle, kExStyle);
     SetWindowPos(hwnd(), nullptr, 0, 0, resized.cx, resized.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -90,8 +52,9 @@ FrmUtama::FrmUtama(fs::FileSystem& file_system, attrib::FolderPicker& picker,
   commands_->SetAutorunOver(
       [window = hwnd()] { PostMessageW(window, kAutorunOverMessage, 0, 0); });
   BuildControls();
-  Layout();
-  tree_handlers_->Form_Load();
+  layout_.Place(controls_);
+  InvalidateRect(hwnd(), nullptr, TRUE);
+  tv_folders_->Form_Load();
   ACCEL undo{FCONTROL | FVIRTKEY, 'Z', kMnUndoId};
   shortcut_keys_ = CreateAcceleratorTableW(&undo, 1);
   SetShortcutKeys(hwnd(), shortcut_keys_);
@@ -120,12 +83,11 @@ void FrmUtama::BuildControls() {
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   };
   // Created in the keyboard's order: tree, path box, Archive, Read-Only, Hidden, System, Scan,
-  // Stop. Labels take no focus and come after them.
-  tree_ = child(WC_TREEVIEWW, L"",
-                WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
-                WS_EX_CLIENTEDGE, kTreeId);
-  SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_.get()));
-  SetWindowSubclass(tree_, TreeKeys, 0, 0);
+  // Stop, the outcome line and the warning. Labels take no focus and come after them.
+  tv_folders_ = std::make_unique<FolderTreeControl>(
+      hwnd(), kTreeId, file_system_, [this](const std::string& path) {
+        SetWindowTextW(path_box_, text::Utf8ToUtf16OrEmpty(path).c_str());
+      });
   path_box_ = child(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kPathBoxId);
   const wchar_t* captions[] = {L"Archive", L"Read-Only", L"Hidden", L"System"};
   for (int i = 0; i < 4; ++i) {
@@ -133,10 +95,8 @@ void FrmUtama::BuildControls() {
   }
   command1_[0] = child(L"BUTTON", L"Scan", WS_TABSTOP | BS_PUSHBUTTON, 0, kCommand1Id);
   command1_[1] = child(L"BUTTON", L"Stop", WS_TABSTOP | BS_PUSHBUTTON, 0, kCommand1Id + 1);
-  // Drawn by the window (WM_DRAWITEM): an icon and the line in the colour of its outcome. It
-  // takes the focus only once it has something to say.
-  outcome_button_ = child(L"BUTTON", L"", WS_TABSTOP | WS_DISABLED | BS_OWNERDRAW, 0, kOutcomeId);
-  decoys_button_ = child(L"BUTTON", L"", WS_TABSTOP | WS_DISABLED | BS_OWNERDRAW, 0, kDecoysId);
+  outcome_ = std::make_unique<OutcomeLineButton>(hwnd(), kOutcomeId);
+  decoys_ = std::make_unique<OutcomeLineButton>(hwnd(), kDecoysId);
 
   const COLORREF black = gdi::RGB(0, 0, 0);
   using Fit = Label::Fit;
@@ -153,64 +113,24 @@ void FrmUtama::BuildControls() {
                                            Repaint::OncePerFrame, GetSysColor(COLOR_WINDOWTEXT));
   lbl_dir_ = std::make_unique<Label>(hwnd(), kLblDirId, L"", Fit::Clip, Repaint::AtOnce, black);
 
-  nodes_ = std::make_unique<Win32TreeView>(tree_);
-  tree_handlers_ = std::make_unique<tree::FolderTree>(file_system_, *nodes_, *this, *this);
-  tree_turns_ = std::make_unique<TreeTurns>(tree_, *tree_handlers_, *nodes_);
-}
-
-void FrmUtama::Layout() {
-  const TwipLayout layout(dpi_);
-  tahoma_ = TahomaFont(dpi_);
-  arial_title_ = ArialTitleFont(dpi_);
-  button_font_ = ButtonFont(dpi_);
-
-  layout.Place(tree_, 0, 1920, 5880, kPathBoxTop - kGapAbovePathBox - 1920);
-  layout.Place(path_box_, 120, kPathBoxTop, 5625, 285);
-  const int box_left[] = {120, 120, 1470, 1470};
-  const int box_top[] = {4365, 4605, 4365, 4605};
-  for (int i = 0; i < 4; ++i) layout.Place(check1_[i], box_left[i], box_top[i], 1275, 195);
-  layout.Place(command1_[0], 3240, 4320, 1215, 375);
-  layout.Place(command1_[1], 4440, 4320, 1335, 375);
-  layout.Place(outcome_button_, ui::kOutcomeBox.left, ui::kOutcomeBox.top, ui::kOutcomeBox.width,
-               ui::kOutcomeBox.height);
-  layout.Place(decoys_button_, ui::kDecoyBox.left, ui::kDecoyBox.top, ui::kDecoyBox.width,
-               ui::kDecoyBox.height);
-  for (HWND control : {tree_, path_box_, check1_[0], check1_[1], check1_[2], check1_[3],
-                       outcome_button_, decoys_button_}) {
-    SendMessageW(control, WM_SETFONT, WPARAM(tahoma_.get()), TRUE);
-  }
-  for (HWND button : command1_) SendMessageW(button, WM_SETFONT, WPARAM(button_font_.get()), TRUE);
-
-  label2_->Place(layout.Rect(120, 1200, 4575, 495));
-  label2_->SetFont(arial_title_.get());
-  lbl_dir_->Place(layout.Rect(120, 4920, 4575, 255));
-  label1_->Place(layout.Rect(120, 4080, 2100, 195));
-  lbl_file_name_->Place(layout.Rect(0, 5280, 5895, 615));
-  for (Label* label : {lbl_dir_.get(), label1_.get(), lbl_file_name_.get(), lbl_value1_.get(),
-                       lbl_info3_.get()}) {
-    label->SetFont(tahoma_.get());
-  }
-
-  // The counter's box holds the largest count whole (ui/common/counter_layout.h).
-  lbl_value1_->Place(layout.Rect(ui::kCountBox.left, ui::kCountBox.top, ui::kCountBox.width,
-                                 ui::kCountBox.height));
-  lbl_info3_->Place(layout.Rect(ui::kCountCaptionBox.left, ui::kCountCaptionBox.top,
-                                ui::kCountCaptionBox.width, ui::kCountCaptionBox.height));
-  InvalidateRect(hwnd(), nullptr, TRUE);
+  controls_ = FrmUtamaControls{tv_folders_->hwnd(), path_box_,          check1_,
+                               command1_,          outcome_->hwnd(),   decoys_->hwnd(),
+                               label2_.get(),      label1_.get(),      lbl_dir_.get(),
+                               lbl_file_name_.get(), lbl_value1_.get(), lbl_info3_.get()};
 }
 
 void FrmUtama::ShowCentred() {
   CentreOnScreen(hwnd());
   ShowWindow(hwnd(), SW_SHOW);
   UpdateWindow(hwnd());
-  SetFocus(tree_);
+  SetFocus(tv_folders_->hwnd());
 }
 
 void FrmUtama::PaintBackground(HDC dc) {
   RECT client;
   GetClientRect(hwnd(), &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  DrawPicture(dc, banner_.get(), TwipLayout(dpi_).Rect(0, 0, 5925, 1845));
+  DrawPicture(dc, banner_.get(), layout_.Banner());
 }
 
 void FrmUtama::Command1_Click(int index) {
@@ -225,7 +145,7 @@ void FrmUtama::Command1_Click(int index) {
   HWND window = hwnd();
   closing_.RunScan([&] { commands_->Command1_Click(index); }, [window] { DestroyWindow(window); });
   if (!IsWindow(window)) return;
-  if (commands_->LastPass()) ShowOutcome(ui::PassOutcomeLine(*commands_->LastPass(), failures_));
+  if (const auto line = ui::ScanOutcomeLine(*commands_, failures_)) ShowOutcome(*line);
   ShowDecoys();
   RefreshUndo();
 }
@@ -261,57 +181,12 @@ void FrmUtama::SetUndoEnabled(bool enabled) {
 }
 
 void FrmUtama::ShowOutcome(const ui::OutcomeLine& line) {
-  outcome_ = line;
-  SetWindowTextW(outcome_button_, text::Utf8ToUtf16OrEmpty(line.text).c_str());
-  EnableWindow(outcome_button_, TRUE);
-  InvalidateRect(outcome_button_, nullptr, TRUE);
+  outcome_->SetLine(line);
   // The focus goes to the line, so that Space opens its list and a screen reader reads it.
-  if (IsWindowVisible(hwnd())) SetFocus(outcome_button_);
+  if (IsWindowVisible(hwnd())) SetFocus(outcome_->hwnd());
 }
 
-void FrmUtama::ShowDecoys() {
-  const attrib::AutorunLookout* autorun = commands_->LastAutorun();
-  decoys_ = commands_->LastPass() ? ui::DecoyWarning(*commands_->LastPass(),
-                                                     autorun ? autorun->Finding() : std::nullopt)
-                                  : ui::OutcomeLine{};
-  SetWindowTextW(decoys_button_, text::Utf8ToUtf16OrEmpty(decoys_.text).c_str());
-  // An empty line (no warning) is nothing to open.
-  EnableWindow(decoys_button_, !decoys_.text.empty());
-  InvalidateRect(decoys_button_, nullptr, TRUE);
-}
-
-void FrmUtama::DrawLine(const DRAWITEMSTRUCT& item, const ui::OutcomeLine& line) {
-  HDC dc = item.hDC;
-  RECT box = item.rcItem;
-  FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
-  if (line.text.empty()) return;
-  const int side = std::min<int>(box.bottom - box.top - 4, MulDiv(16, int(dpi_), 96));
-  const ui::OutcomeTone tone = line.tone;
-  const LPCWSTR icon = tone == ui::OutcomeTone::kFailed ? IDI_ERROR
-                       : tone == ui::OutcomeTone::kStopped || tone == ui::OutcomeTone::kWarning
-                           ? IDI_WARNING
-                           : IDI_INFORMATION;
-  DrawIconEx(dc, box.left + 2, box.top + (box.bottom - box.top - side) / 2,
-             LoadIconW(nullptr, icon), side, side, 0, nullptr, DI_NORMAL);
-  RECT text = box;
-  text.left += side + 6;
-  text.right -= 2;
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, tone == ui::OutcomeTone::kFailed || tone == ui::OutcomeTone::kWarning
-                       ? gdi::RGB(176, 0, 0)
-                   : tone == ui::OutcomeTone::kStopped ? gdi::RGB(128, 80, 0)
-                                                       : gdi::RGB(0, 100, 0));
-  HGDIOBJ old = SelectObject(dc, tahoma_.get());
-  const std::wstring wide = text::Utf8ToUtf16OrEmpty(line.text);
-  DrawTextW(dc, wide.c_str(), int(wide.size()), &text,
-            DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-  SelectObject(dc, old);
-  if (item.itemState & ODS_FOCUS) {
-    RECT focus = box;
-    InflateRect(&focus, 0, -1);
-    DrawFocusRect(dc, &focus);
-  }
-}
+void FrmUtama::ShowDecoys() { decoys_->SetLine(ui::ScanDecoyWarning(*commands_)); }
 
 void FrmUtama::MnQScan_Click() {
   const std::string chosen = attrib::BrowseForFolder(
@@ -364,42 +239,6 @@ void FrmUtama::SetBoxEnabled(attrib::Attribute attribute, bool enabled) {
   EnableWindow(check1_.at(attrib::BoxIndex(attribute)), enabled);
 }
 
-void FrmUtama::SetText(const std::string& text) {
-  SetWindowTextW(path_box_, text::Utf8ToUtf16OrEmpty(text).c_str());
-}
-
-void FrmUtama::Report(int number, const std::string& description) {
-  MessageBoxW(hwnd(), text::Utf8ToUtf16OrEmpty(description).c_str(),
-              text::Utf8ToUtf16OrEmpty(tree::ErrorTitle(number)).c_str(), MB_OK | MB_ICONSTOP);
-}
-
-LRESULT FrmUtama::TreeNotification(const NMHDR& header) {
-  if (header.code == TVN_ITEMEXPANDINGW) {
-    const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
-    if ((change.action & kExpandActions) == TVE_EXPAND) nodes_->Opening(change.itemNew.hItem);
-    if ((change.action & kExpandActions) == TVE_COLLAPSE) nodes_->Closing(change.itemNew.hItem);
-  } else if (header.code == TVN_ITEMEXPANDEDW) {
-    const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
-    const std::string key = nodes_->KeyOf(change.itemNew.hItem);
-    if ((change.action & kExpandActions) == TVE_EXPAND) {
-      tree_handlers_->tvFolders_Expand(key);
-      tree_turns_->Expanded();
-    } else if ((change.action & kExpandActions) == TVE_COLLAPSE) {
-      tree_handlers_->tvFolders_Collapse(key);
-    }
-  } else if (header.code == NM_CLICK) {
-    TVHITTESTINFO hit{};
-    const DWORD at = GetMessagePos();
-    hit.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    ScreenToClient(tree_, &hit.pt);
-    SendMessageW(tree_, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    if (hit.hItem != nullptr && (hit.flags & TVHT_ONITEM)) {
-      tree_handlers_->tvFolders_NodeClick(nodes_->KeyOf(hit.hItem));
-    }
-  }
-  return 0;
-}
-
 LRESULT FrmUtama::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND: {
@@ -408,7 +247,7 @@ LRESULT FrmUtama::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         if (HIWORD(wparam) == BN_CLICKED) Command1_Click(id - kCommand1Id);
       } else if (id == kOutcomeId || id == kDecoysId) {
         if (HIWORD(wparam) == BN_CLICKED) {
-          ShowOutcomeReport(hwnd(), id == kOutcomeId ? outcome_ : decoys_);
+          ShowOutcomeReport(hwnd(), (id == kOutcomeId ? outcome_ : decoys_)->Line());
         }
       } else if (id == kMnQScanId) {
         MnQScan_Click();
@@ -423,18 +262,15 @@ LRESULT FrmUtama::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_NOTIFY: {
       const auto& header = *reinterpret_cast<const NMHDR*>(lparam);
-      if (header.hwndFrom == tree_) return TreeNotification(header);
-      break;
+      if (header.hwndFrom != tv_folders_->hwnd()) break;
+      tv_folders_->Notified(header);
+      return 0;
     }
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-      if (item.CtlID == UINT(kOutcomeId)) {
-        DrawLine(item, outcome_);
-      } else if (item.CtlID == UINT(kDecoysId)) {
-        DrawLine(item, decoys_);
-      } else {
-        break;
-      }
+      if (item.CtlID != UINT(kOutcomeId) && item.CtlID != UINT(kDecoysId)) break;
+      (item.CtlID == UINT(kOutcomeId) ? outcome_ : decoys_)
+          ->Draw(item, layout_.TextFont(), layout_.Dpi());
       return TRUE;
     }
     case kAutorunOverMessage:
@@ -449,12 +285,13 @@ LRESULT FrmUtama::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case 0x02E0: {  // WM_DPICHANGED: the window moved to a monitor of another dpi
-      dpi_ = HIWORD(wparam);
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-      Layout();
+      layout_.SetDpi(HIWORD(wparam));
+      layout_.Place(controls_);
+      InvalidateRect(hwnd(), nullptr, TRUE);
       return 0;
     }
     case WM_CLOSE:

@@ -13,31 +13,26 @@
 #include <string>
 
 #include "attrib/browse_for_folder.h"
+#include "attrib/journal_store.h"
 #include "attrib/pass_host.h"
 #include "attrib/scan_commands.h"
 #include "platform/fs/file_system.h"
-#include "tree/error_reporter.h"
-#include "tree/folder_tree.h"
-#include "tree/path_box.h"
-#include "attrib/journal_store.h"
 #include "ui/common/event_pump_gate.h"
 #include "ui/common/failure_list.h"
 #include "ui/common/outcome_line.h"
 #include "ui/common/pass_closing.h"
 #include "ui/win32/about_window.h"
+#include "ui/win32/folder_tree_control.h"
+#include "ui/win32/frm_utama_layout.h"
 #include "ui/win32/gdi_objects.h"
 #include "ui/win32/label.h"
+#include "ui/win32/outcome_line_button.h"
 #include "ui/win32/top_level_windows.h"
-#include "ui/win32/tree_turns.h"
-#include "ui/win32/win32_tree_view.h"
 #include "ui/win32/window.h"
 
 namespace lumaveil::win32 {
 
-class FrmUtama : public BackgroundWindow,
-                 public attrib::ScanHost,
-                 public tree::PathBox,
-                 public tree::ErrorReporter {
+class FrmUtama : public BackgroundWindow, public attrib::ScanHost {
  public:
   // Ends the process at once, with no closing handler run (Exit, Exit).
   using EndProgram = std::function<void()>;
@@ -79,15 +74,6 @@ class FrmUtama : public BackgroundWindow,
   void MnAbout_Click();
   void MnExite_Click();
 
-  bool PassRunning() const { return closing_.PassRunning(); }
-  // Whether expansions are still adding their nodes.
-  bool TreeExpanding() const { return tree_handlers_->Expanding() || nodes_->Adding(); }
-  Win32TreeView& Nodes() { return *nodes_; }
-  HWND Control(int id) const { return GetDlgItem(hwnd(), id); }
-  HMENU Menu() const { return menu_; }
-  const ui::OutcomeLine& Outcome() const { return outcome_; }
-  const ui::OutcomeLine& Decoys() const { return decoys_; }
-
   // Posted by the lookout's thread when the drive's autorun.inf of the last pass is known.
   static constexpr UINT kAutorunOverMessage = WM_APP + 1;
 
@@ -103,10 +89,6 @@ class FrmUtama : public BackgroundWindow,
   void SetBoxEnabled(attrib::Attribute attribute, bool enabled) override;
   void SetStopRequested(bool raised) override { stop_flag_ = raised; }
 
-  // The tree's path box and error box.
-  void SetText(const std::string& text) override;
-  void Report(int number, const std::string& description) override;
-
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Destroyed() override;
@@ -115,52 +97,40 @@ class FrmUtama : public BackgroundWindow,
  private:
   void BuildControls();
   void BuildMenus();
-  void Layout();
   // Undo Last Scan is offered when this user's newest journal can be undone and nothing runs.
   void RefreshUndo();
   void SetUndoEnabled(bool enabled);
   void ShowOutcome(const ui::OutcomeLine& line);
   // The warning of the last pass's decoys, the drive's autorun.inf once it is known.
   void ShowDecoys();
-  // The outcome line or the warning: an icon and the line in the colour of its tone.
-  void DrawLine(const DRAWITEMSTRUCT& item, const ui::OutcomeLine& line);
-  LRESULT TreeNotification(const NMHDR& header);
 
   fs::FileSystem& file_system_;
   attrib::FolderPicker& picker_;
   EndProgram end_program_;
   TopLevelWindows& windows_;
-  UINT dpi_;
+  FrmUtamaLayout layout_;
 
-  Font tahoma_;
-  Font arial_title_;
-  Font button_font_;
   Bitmap banner_;
-  ImageList images_;
   HMENU menu_ = nullptr;
   HACCEL shortcut_keys_ = nullptr;
-  HWND tree_ = nullptr;
+  std::unique_ptr<FolderTreeControl> tv_folders_;
   HWND path_box_ = nullptr;
   std::array<HWND, 4> check1_{};
   std::array<HWND, 2> command1_{};
-  HWND outcome_button_ = nullptr;
-  HWND decoys_button_ = nullptr;
+  std::unique_ptr<OutcomeLineButton> outcome_;
+  std::unique_ptr<OutcomeLineButton> decoys_;
   std::unique_ptr<Label> lbl_dir_;
   std::unique_ptr<Label> lbl_file_name_;
   std::unique_ptr<Label> label1_;
   std::unique_ptr<Label> lbl_value1_;
   std::unique_ptr<Label> lbl_info3_;
   std::unique_ptr<Label> label2_;
-  std::unique_ptr<Win32TreeView> nodes_;
-  std::unique_ptr<tree::FolderTree> tree_handlers_;
-  std::unique_ptr<TreeTurns> tree_turns_;
+  FrmUtamaControls controls_;
   TopLevel<About> about_;
 
   std::optional<attrib::JournalStore> journals_ = attrib::JournalStore::AtDefaultPlace();
   ui::FailureList failures_;
   ui::PassFailureWatcher watcher_{failures_};
-  ui::OutcomeLine outcome_;
-  ui::OutcomeLine decoys_;
   std::unique_ptr<attrib::ScanCommands> commands_;
   bool stop_flag_ = false;
   ui::PassClosing closing_;

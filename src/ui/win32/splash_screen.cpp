@@ -34,13 +34,13 @@ SplashScreen::SplashScreen(HandOver hand_over)
   lbl_process_ = std::make_unique<Label>(hwnd(), kLblProcessId, L"", Label::Fit::Clip,
                                          Label::Repaint::AtOnce, black);
   p2_ = std::make_unique<PrgbarWindow>(hwnd(), kP2Id);
-  lbl_load_->Place(layout.Rect(960, 120, 3975, 240));
-  label2_->Place(layout.Rect(960, 360, 3855, 255));
-  lbl_process_->Place(layout.Rect(120, 840, 3855, 195));
+  lbl_load_->Place(layout.Rect({960, 120, 3975, 240}));
+  label2_->Place(layout.Rect({960, 360, 3855, 255}));
+  lbl_process_->Place(layout.Rect({120, 840, 3855, 195}));
   for (Label* label : {lbl_load_.get(), label2_.get(), lbl_process_.get()}) {
     label->SetFont(tahoma_.get());
   }
-  p2_->Place(layout.Rect(120, 1080, 3855, 255));
+  p2_->Place(layout.Rect({120, 1080, 3855, 255}));
   p2_->ReadProperties(StoredSplashBar());
 
   SetTimer(hwnd(), kTimer1, ui::kSplashTimerIntervalMs, nullptr);
@@ -78,7 +78,7 @@ void SplashScreen::PaintBackground(HDC dc) {
   RECT client;
   GetClientRect(hwnd(), &client);
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  DrawPicture(dc, picture_.get(), TwipLayout(dpi_).Rect(0, 0, 4950, 1545));
+  DrawPicture(dc, picture_.get(), TwipLayout(dpi_).Rect({0, 0, 4950, 1545}));
 }
 
 LRESULT SplashScreen::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

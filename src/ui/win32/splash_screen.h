@@ -28,8 +28,6 @@ class SplashScreen : public BackgroundWindow {
   // The tick of Timer1.
   void Timer1_Timer();
 
-  Label& LblLoad() { return *lbl_load_; }
-  Label& lblProcess() { return *lbl_process_; }
   PrgbarWindow& P2() { return *p2_; }
   bool Unloaded() const { return unloaded_; }
 

@@ -29,7 +29,7 @@
 #include "tests/platform/fs/posix_fs_test_support.h"
 #include "tests/ui/qt/tree_qt_application.h"
 
-namespace lumaveil::app::testing {
+namespace lumaveil::qt::testing {
 
 using fs::testing::ScratchFolder;
 using fs::testing::WriteFile;
@@ -96,7 +96,7 @@ class WindowControls {
   WindowControls() = default;
   explicit WindowControls(QWidget* window) : window_(window) {}
 
-  qt::FolderTreeWidget* tvFolders() const { return Find<qt::FolderTreeWidget>("tvFolders"); }
+  FolderTreeWidget* tvFolders() const { return Find<FolderTreeWidget>("tvFolders"); }
   QLineEdit* txtDirPath() const { return Find<QLineEdit>("txtDirPath"); }
   QCheckBox* Check1(int index) const { return Find<QCheckBox>(QString("Check1_%1").arg(index)); }
   QPushButton* Command1(int index) const {
@@ -131,4 +131,4 @@ inline About* OpenAbout() {
 using lumaveil::testing::MessageBoxWatcher;
 using lumaveil::testing::SeenBox;
 
-}  // namespace lumaveil::app::testing
+}  // namespace lumaveil::qt::testing

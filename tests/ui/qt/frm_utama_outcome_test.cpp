@@ -20,7 +20,7 @@
 #include "ui/qt/outcome_line_button.h"
 #include "tests/platform/shortcut/shortcut_fixtures.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 namespace {
 
 constexpr std::uint32_t kHidden = 0x2;
@@ -267,4 +267,4 @@ TEST_F(FrmUtamaOutcomeTest, StopEndsAnUndoWhichCanThenBeFinished) {
 }
 
 }  // namespace
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

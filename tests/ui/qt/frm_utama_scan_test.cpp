@@ -17,7 +17,7 @@
 #include "ui/qt/pass_label.h"
 #include "tests/ui/qt/app_test_support.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 namespace {
 
 constexpr std::uint32_t kHidden = 0x2;
@@ -193,4 +193,4 @@ TEST_F(FrmUtamaScanTest, ClosingDuringAPassStopsItThenCloses) {
 }
 
 }  // namespace
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <string>
 
-#include "ui/common/counter_layout.h"
+#include "ui/common/main_window_layout.h"
 #include "ui/qt/about_window.h"
 #include "ui/qt/frm_utama.h"
 #include "ui/qt/pass_label.h"
@@ -24,7 +24,7 @@
 #include "ui/qt/folder_tree_widget.h"
 #include "ui/qt/window_measures.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 namespace {
 
 class FrmUtamaTest : public ::testing::Test {
@@ -102,17 +102,16 @@ TEST_F(FrmUtamaTest, TheLargestCountShowsWholeAtNinetySixDpiAndAbove) {
     device.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
     const QFontMetricsF metrics(font, &device);
     const TwipScale scale(dpi);
-    const ui::TwipBox& c = ui::kCountBox;
-    const ui::TwipBox& f = ui::kCountCaptionBox;
-    const QRect count = scale.Rect(c.left, c.top, c.width, c.height);
-    const QRect caption = scale.Rect(f.left, f.top, f.width, f.height);
-    EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(ui::kWidestCountText)), count.width());
+    const QRect count = scale.Rect(ui::main_window::kCount);
+    const QRect caption = scale.Rect(ui::main_window::kCountCaption);
+    EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(ui::main_window::kWidestCountText)),
+              count.width());
     // The caption grows to the right as far as its text needs, and still ends before the count.
     EXPECT_LT(caption.left() + std::ceil(metrics.horizontalAdvance("Fle(s)")), count.left());
     EXPECT_LT(count.right(), scale.Pixels(5910));
   }
   // The window itself, at its screen's dpi: the count fits on its one line.
-  window_->ShowFileCount(std::string(ui::kWidestCountText));
+  window_->ShowFileCount(std::string(ui::main_window::kWidestCountText));
   const PassLabel* label = controls_.lblvalue1();
   EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
 }
@@ -225,4 +224,4 @@ TEST_F(FrmUtamaTest, ExpandingADriveWritesItsRootWithTheSeparator) {
 }
 
 }  // namespace
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

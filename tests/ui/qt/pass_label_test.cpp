@@ -10,7 +10,7 @@
 #include "tests/ui/qt/app_test_support.h"
 #include "ui/qt/pass_label.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 namespace {
 
 // What `text` looks like drawn whole, as the label draws it, in a box the label's size.
@@ -95,4 +95,4 @@ TEST(PassLabelTest, ThousandsOfTextsFewPaintsAndTheLastOneShows) {
 }
 
 }  // namespace
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

@@ -24,7 +24,7 @@ class PickerTest : public ::testing::Test {
 
   QPushButton* Ok() { return dialog_.Buttons().button(QDialogButtonBox::Ok); }
   void Choose(const std::string& key) {
-    dialog_.Tree().setCurrentItem(dialog_.Tree().Nodes().Item(key));
+    dialog_.Tree().setCurrentItem(ItemOf(dialog_.Tree(), key));
   }
 
   StandardMachine machine_;
@@ -40,12 +40,12 @@ TEST_F(PickerTest, StartsAtTheDrivesAndTheEditBoxFollowsTheChosenNode) {
 
   Choose("C:");
   EXPECT_EQ(dialog_.EditBox().text(), "C:\\");
-  PressKey(dialog_.Tree(), dialog_.Tree().Nodes().Item("C:"), Qt::Key_Right);
+  PressKey(dialog_.Tree(), ItemOf(dialog_.Tree(), "C:"), Qt::Key_Right);
   Choose("C:\\Windows");
   EXPECT_EQ(dialog_.EditBox().text(), "C:\\Windows");
 
   MessageBoxWatcher boxes;
-  Click(dialog_.Tree(), dialog_.Tree().Nodes().Item("D:"));  // a picker shows no message
+  Click(dialog_.Tree(), ItemOf(dialog_.Tree(), "D:"));  // a picker shows no message
   EXPECT_TRUE(boxes.Seen().empty());
   EXPECT_EQ(dialog_.EditBox().text(), "D:\\");
 }
@@ -72,7 +72,7 @@ std::string RunPicker(FakeMachine& machine, const std::string& key,
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<FolderPickerDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    dialog->Tree().setCurrentItem(dialog->Tree().Nodes().Item(key));
+    dialog->Tree().setCurrentItem(ItemOf(dialog->Tree(), key));
     dialog->Buttons().button(press)->click();
   });
   qt::DialogFolderPicker picker(machine);

@@ -10,7 +10,7 @@
 #include "ui/qt/prgbar_widget.h"
 #include "progressbar/prgbar.h"
 
-namespace lumaveil::app {
+namespace lumaveil::qt {
 namespace {
 
 class SplashScreenTest : public ::testing::Test {
@@ -33,8 +33,8 @@ class SplashScreenTest : public ::testing::Test {
   void Tick(int times) {
     for (int i = 0; i < times; ++i) splash_->Timer1_Timer();
   }
-  QString Caption() const { return splash_->LblLoad()->text(); }
-  QString Status() const { return splash_->lblProcess()->text(); }
+  QString Caption() const { return splash_->findChild<QLabel*>("LblLoad")->text(); }
+  QString Status() const { return splash_->findChild<QLabel*>("lblProcess")->text(); }
 
   QPointer<SplashScreen> splash_;
   int hand_overs_ = 0;
@@ -127,4 +127,4 @@ TEST(ProgramStartTest, SplashFirstThenTheMainWindowWithTheDrives) {
 }
 
 }  // namespace
-}  // namespace lumaveil::app
+}  // namespace lumaveil::qt

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "tree/image_keys.h"
 #include "ui/qt/image_list.h"
 #include "tree_qt_application.h"
 
@@ -11,7 +12,8 @@ namespace {
 TEST(ImageList, EveryPictureIsSixteenPixelsAndAnUnknownKeyHasNone) {
   EnsureApplication();
   const qt::ImageList list = qt::CreateMainImageList();
-  for (const QString& key : list.Keys()) {
+  for (const std::string_view name : tree::kImageListKeys) {
+    const QString key = QString::fromUtf8(name.data(), qsizetype(name.size()));
     EXPECT_EQ(list.Icon(key).pixmap(16, 16).deviceIndependentSize().toSize(), QSize(16, 16))
         << key.toStdString();
   }
@@ -21,7 +23,8 @@ TEST(ImageList, EveryPictureIsSixteenPixelsAndAnUnknownKeyHasNone) {
 TEST(ImageList, ShippedPicturesAreDistinctAndTheMaskColourShowsThrough) {
   EnsureApplication();
   std::vector<QImage> seen;
-  for (const QString& key : qt::CreateMainImageList().Keys()) {
+  for (const std::string_view name : tree::kImageListKeys) {
+    const QString key = QString::fromUtf8(name.data(), qsizetype(name.size()));
     const QImage image = qt::ShippedPicture(key).toImage();
     ASSERT_EQ(image.size(), QSize(16, 16)) << key.toStdString();
     int opaque = 0;

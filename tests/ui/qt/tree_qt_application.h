@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <string>
 #include <vector>
 
 #include "ui/qt/folder_tree_widget.h"
@@ -25,6 +27,14 @@ inline void EnsureApplication() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
+}
+
+// The node under `key`, as the tree shows it; null when it shows none.
+inline QTreeWidgetItem* ItemOf(QTreeWidget& tree, const std::string& key) {
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+    if (qt::QtTreeView::KeyOf(*it) == key) return *it;
+  }
+  return nullptr;
 }
 
 inline void PressKey(QTreeWidget& tree, QTreeWidgetItem* item, Qt::Key key) {
@@ -50,9 +60,12 @@ inline void Click(QTreeWidget& tree, QTreeWidgetItem* item, bool twice = false) 
   }
 }
 
+// Whether the tree shows, by its busy cursor, that its expansions still add nodes.
+inline bool TreeBusy(const QWidget& tree) { return tree.cursor().shape() == Qt::BusyCursor; }
+
 // Runs the window's events until the tree's expansions have added all their nodes.
-inline void FinishExpanding(qt::FolderTreeWidget& tree) {
-  while (tree.Expanding()) QApplication::processEvents();
+inline void FinishExpanding(const QWidget& tree) {
+  while (TreeBusy(tree)) QApplication::processEvents();
 }
 
 struct SeenBox {

@@ -22,14 +22,16 @@ class TreeWidgetTest : public ::testing::Test {
     tree_.Form_Load();
   }
 
-  QTreeWidgetItem* Item(const std::string& key) { return tree_.Nodes().Item(key); }
+  QTreeWidgetItem* Item(const std::string& key) { return ItemOf(tree_, key); }
   bool ShowsPicture(const std::string& key, const char* image) {
-    return Item(key)->icon(0).cacheKey() == tree_.Images().Icon(image).cacheKey();
+    return Item(key)->icon(0).pixmap(16, 16).toImage() ==
+           images_.Icon(image).pixmap(16, 16).toImage();
   }
   bool HasExpandButton(const std::string& key) {
     return tree_.model()->hasChildren(tree_.indexFromItem(Item(key)));
   }
 
+  const qt::ImageList images_ = qt::CreateMainImageList();
   StandardMachine machine_;
   QStringList path_box_;
   MessageBoxWatcher boxes_;
@@ -72,12 +74,11 @@ TEST_F(TreeWidgetTest, ExpansionAddsItsNodesInTurnsAfterItsEventUnderABusyCursor
   for (int i = 0; i < 2000; ++i) machine_.AddFolder("C:\\Users\\u" + std::to_string(i));
   Click(tree_, Item("C:"), /*twice=*/true);
   EXPECT_EQ(path_box_, QStringList{"C:\\"}) << "the path box at once";
-  EXPECT_TRUE(tree_.Expanding());
-  EXPECT_EQ(tree_.cursor().shape(), Qt::BusyCursor);
+  EXPECT_TRUE(TreeBusy(tree_));
   EXPECT_EQ(Item("C:\\Users")->childCount(), 0) << "nothing added inside the event";
 
   FinishExpanding(tree_);
-  EXPECT_NE(tree_.cursor().shape(), Qt::BusyCursor);
+  EXPECT_FALSE(TreeBusy(tree_));
   ASSERT_EQ(Item("C:\\Users")->childCount(), 2002);
   EXPECT_EQ(Item("C:\\Users")->child(0)->text(0), "ana");
   EXPECT_EQ(Item("C:\\Users")->child(2001)->text(0), "u1999");
@@ -91,7 +92,7 @@ TEST_F(TreeWidgetTest, CollapsingAndReopeningDuringAFillInAddsEveryNodeOnceInIts
   PressKey(tree_, Item("C:"), Qt::Key_Left);
   QApplication::processEvents();
   PressKey(tree_, Item("C:"), Qt::Key_Right);
-  EXPECT_TRUE(tree_.Expanding());
+  EXPECT_TRUE(TreeBusy(tree_));
   FinishExpanding(tree_);
 
   QTreeWidgetItem* users = Item("C:\\Users");
@@ -112,8 +113,8 @@ TEST(TreeWidgetEndTest, ATreeClosedDuringAFillInEndsCleanly) {
   auto tree = std::make_unique<qt::FolderTreeWidget>(machine, [](const QString&) {});
   tree->show();
   tree->Form_Load();
-  tree->Nodes().Item("C:")->setExpanded(true);
-  ASSERT_TRUE(tree->Expanding());
+  ItemOf(*tree, "C:")->setExpanded(true);
+  ASSERT_TRUE(TreeBusy(*tree));
   tree.reset();
   // No turn may come for the tree that is gone.
   QApplication::processEvents();
@@ -126,7 +127,7 @@ TEST_F(TreeWidgetTest, ExpandAllKeyOpensOnlyTheCurrentNodeInsteadOfWalkingTheDri
 
   EXPECT_TRUE(Item("C:")->isExpanded());
   EXPECT_FALSE(Item("C:\\Windows")->isExpanded());
-  EXPECT_FALSE(tree_.Nodes().Contains("C:\\Windows\\System32\\drivers"));
+  EXPECT_EQ(Item("C:\\Windows\\System32\\drivers"), nullptr);
   EXPECT_EQ(path_box_, QStringList{"C:\\"});
 }
 
@@ -155,8 +156,14 @@ TEST_F(TreeWidgetTest, ErrorBoxIsReallyShownAndReturnsOnceDismissed) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(TreeWidgetTest, NodesRefuseDuplicateKeysAndMissingRelativesWithoutAddingAnything) {
-  qt::QtTreeView& nodes = tree_.Nodes();
+TEST(QtTreeViewTest, NodesRefuseDuplicateKeysAndMissingRelativesWithoutAddingAnything) {
+  EnsureApplication();
+  QTreeWidget tree;
+  const qt::ImageList images = qt::CreateMainImageList();
+  qt::QtTreeView nodes(tree, images);
+  nodes.Add(std::nullopt, tree::Relationship::First, "C:", " C:", "harddrive");
+  nodes.Add("C:", tree::Relationship::Child, "C:\\Windows", "Windows", "closedfolder");
+  const auto Item = [&](const std::string& key) { return ItemOf(tree, key); };
   const int count = Item("C:")->childCount();
   auto number_of = [&](const std::optional<std::string>& relative, tree::Relationship how,
                        const std::string& key) {
@@ -172,7 +179,7 @@ TEST_F(TreeWidgetTest, NodesRefuseDuplicateKeysAndMissingRelativesWithoutAddingA
 
   EXPECT_EQ(number_of(std::nullopt, tree::Relationship::First, "Y:"), 0);
   EXPECT_EQ(number_of("C:", tree::Relationship::Child, "C:\\Last"), 0);
-  EXPECT_EQ(tree_.topLevelItem(8), Item("Y:"));
+  EXPECT_EQ(tree.topLevelItem(1), Item("Y:"));
   EXPECT_EQ(Item("C:")->child(count), Item("C:\\Last"));
 }
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/common/outcome_layout.h"
 #include "ui/win32/outcome_report.h"
 #include "tests/ui/win32/win32_ui_test_support.h"
 // Raw Windows calls, after the program's own headers (see windows_api.h).
@@ -53,8 +52,10 @@ class FrmUtamaOutcomeTest : public ::testing::Test,
     SendMessageW(Window().hwnd(), WM_COMMAND, MAKEWPARAM(FrmUtama::kMnUndoId, 1), 0);
   }
   bool UndoOffered() {
-    return !(GetMenuState(Window().Menu(), FrmUtama::kMnUndoId, MF_BYCOMMAND) & MF_GRAYED);
+    return !(GetMenuState(GetMenu(Window().hwnd()), FrmUtama::kMnUndoId, MF_BYCOMMAND) &
+             MF_GRAYED);
   }
+  std::wstring Outcome() const { return TextOf(Control(FrmUtama::kOutcomeId)); }
   bool Hidden(const wchar_t* entry) const {
     return (scratch_.Raw(entry) & FILE_ATTRIBUTE_HIDDEN) != 0;
   }
@@ -69,15 +70,11 @@ TEST_F(FrmUtamaOutcomeTest, WhatAnUndoLeftAloneShowsInTheLineAndItsList) {
   ASSERT_TRUE(scratch_.MakeFile(L"a.txt"));
   ASSERT_TRUE(scratch_.MakeFile(L"sub\\b.txt"));
   ScanHidden(scratch_.Display());
-  const ui::OutcomeLine& line = Window().Outcome();
-  EXPECT_EQ(line.text, "2 files and 1 folder changed. Ctrl+Z undoes it.");
-  EXPECT_EQ(line.tone, ui::OutcomeTone::kAllRight);
+  EXPECT_EQ(Outcome(), L"2 files and 1 folder changed. Ctrl+Z undoes it.");
   ASSERT_TRUE(scratch_.SetRaw(L"a.txt", FILE_ATTRIBUTE_SYSTEM));
 
   MessageBoxWatcher boxes;
   UndoLastScan();
-  EXPECT_EQ(line.text, "Undone: 2 restored, 1 left alone (changed since the scan).");
-  EXPECT_EQ(line.tone, ui::OutcomeTone::kStopped);
   HWND outcome = Control(FrmUtama::kOutcomeId);
   EXPECT_EQ(TextOf(outcome), L"Undone: 2 restored, 1 left alone (changed since the scan).");
   EXPECT_TRUE(IsWindowEnabled(outcome));
@@ -122,11 +119,10 @@ TEST_F(FrmUtamaOutcomeTest, TheDecoysAPassFoundAreNamedBelowItsOutcomeAndListed)
 
   ScanHidden(scratch_.Display());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (Window().Decoys().text.rfind("3 ", 0) != 0 && std::chrono::steady_clock::now() < deadline) {
+  while (TextOf(decoys).rfind(L"3 ", 0) != 0 && std::chrono::steady_clock::now() < deadline) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     RunPendingMessages();
   }
-  EXPECT_EQ(Window().Decoys().text, "3 files look like the virus left them. Do not open them.");
   EXPECT_EQ(TextOf(decoys), L"3 files look like the virus left them. Do not open them.");
   EXPECT_TRUE(IsWindowEnabled(decoys));
 
@@ -149,14 +145,14 @@ TEST_F(FrmUtamaOutcomeTest, TheDecoysAPassFoundAreNamedBelowItsOutcomeAndListed)
 TEST_F(FrmUtamaOutcomeTest, APassThatCannotBeginSaysWhy) {
   ASSERT_TRUE(scratch_.MakeFile(L"file.txt"));
   ScanHidden(scratch_.Display(L"nonexistent"));
-  EXPECT_EQ(Window().Outcome().text, "Nothing scanned: cannot open " +
-                                         scratch_.Path(L"nonexistent") + ": no such folder");
+  EXPECT_EQ(Outcome(), L"Nothing scanned: cannot open " + scratch_.Display(L"nonexistent") +
+                           L": no such folder");
   ScanHidden(scratch_.Display(L"file.txt"));
-  EXPECT_EQ(Window().Outcome().text.rfind("Nothing scanned: cannot open " +
-                                              scratch_.Path(L"file.txt") + ": ", 0),
+  EXPECT_EQ(Outcome().rfind(L"Nothing scanned: cannot open " + scratch_.Display(L"file.txt") +
+                                L": ",
+                            0),
             0u)
-      << Window().Outcome().text;
-  EXPECT_EQ(Window().Outcome().tone, ui::OutcomeTone::kFailed);
+      << Outcome();
   EXPECT_FALSE(UndoOffered()) << "nothing changed, nothing to undo";
 }
 
@@ -178,7 +174,7 @@ TEST_F(FrmUtamaOutcomeTest, UndoLastScanAsksThenUndoesItAndIsThenGrayed) {
       << boxes.Boxes()[0].text;
   EXPECT_NE(boxes.Boxes()[0].text.find(L"Its journal holds 3 changes"), std::wstring::npos);
   for (const wchar_t* entry : {L"a.txt", L"sub", L"sub\\b.txt"}) EXPECT_FALSE(Hidden(entry));
-  EXPECT_EQ(Window().Outcome().text, "Undone: 3 restored.");
+  EXPECT_EQ(Outcome(), L"Undone: 3 restored.");
   EXPECT_EQ(TextOf(Control(FrmUtama::kLblValue1Id)), L": 3");
   EXPECT_FALSE(UndoOffered()) << "the pass is undone";
   EXPECT_TRUE(IsWindowEnabled(Control(FrmUtama::kCommand1Id)));
@@ -199,11 +195,11 @@ TEST_F(FrmUtamaOutcomeTest, StopEndsAnUndoWhichCanThenBeFinished) {
   });
   UndoLastScan();
   boxes.AfterEachAnswer(nullptr);
-  EXPECT_EQ(Window().Outcome().text, "Undo stopped: 0 restored. Ctrl+Z undoes the rest.");
+  EXPECT_EQ(Outcome(), L"Undo stopped: 0 restored. Ctrl+Z undoes the rest.");
   EXPECT_TRUE(UndoOffered()) << "the rest can still be undone";
 
   UndoLastScan();
-  EXPECT_EQ(Window().Outcome().text, "Undone: 4 restored.");
+  EXPECT_EQ(Outcome(), L"Undone: 4 restored.");
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(Hidden((L"f" + std::to_wstring(i)).c_str()));
 }
 

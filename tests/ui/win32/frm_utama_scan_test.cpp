@@ -12,7 +12,10 @@ namespace {
 
 using fs::testing::ScratchFolder;
 using testing::MessageBoxWatcher;
+using testing::ChildKeys;
+using testing::ItemOf;
 using testing::TextOf;
+using testing::TreeBusy;
 
 constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
@@ -92,7 +95,7 @@ TEST_F(FrmUtamaScanTest, StopDuringThePassEndsItEarlyAndUnlocksTheControls) {
   EXPECT_LT(Changed(), 15);
   EXPECT_TRUE(IsWindow(Window().hwnd()));
   EXPECT_TRUE(IsWindowEnabled(Control(FrmUtama::kCommand1Id)));
-  EXPECT_FALSE(Window().PassRunning());
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(IsWindowEnabled(Control(FrmUtama::kCheck1Id + i)));
 }
 
 TEST_F(FrmUtamaScanTest, ClosingDuringThePassStopsItFirstThenCloses) {
@@ -106,6 +109,12 @@ TEST_F(FrmUtamaScanTest, ClosingDuringThePassStopsItFirstThenCloses) {
   EXPECT_FALSE(IsWindow(main));
   EXPECT_EQ(Window().hwnd(), nullptr);
   EXPECT_EQ(Windows().Open(), 0);
+}
+
+bool Shows(HWND tree, const std::string& key) { return ItemOf(tree, key) != nullptr; }
+
+std::string Picture(HWND tree, const std::string& key) {
+  return testing::PictureOf(tree, ItemOf(tree, key));
 }
 
 // A folder in the root of C:, so that it is a node from the start.
@@ -129,37 +138,30 @@ TEST(FrmUtamaTreeTest, ExpandingSetsThePathBoxAddsTheLevelBelowAndSwapsPictures)
   ASSERT_TRUE(root.Make(L"inner"));
   ASSERT_TRUE(root.Make(L"inner\\deeper"));
   testing::FrmUtamaFixture fixture;
-  FrmUtama& window = fixture.Window();
-  const std::string key = fs::DisplayText(root.Path());
-  ASSERT_TRUE(window.Nodes().Contains(key));
-  EXPECT_FALSE(window.Nodes().Contains(key + "\\inner")) << "only the root's folders at first";
-
   HWND tree = fixture.Control(FrmUtama::kTreeId);
-  const auto cursor_over_tree = [&] {
-    SendMessageW(tree, WM_SETCURSOR, WPARAM(tree), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    return GetCursor();
-  };
-  const HCURSOR busy = LoadCursorW(nullptr, IDC_APPSTARTING);
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item("C:")));
+  const std::string key = fs::DisplayText(root.Path());
+  ASSERT_TRUE(Shows(tree, key));
+  EXPECT_FALSE(Shows(tree, key + "\\inner")) << "only the root's folders at first";
+
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(ItemOf(tree, "C:")));
   EXPECT_EQ(TextOf(fixture.Control(FrmUtama::kPathBoxId)), L"C:\\");
   // The nodes come in turns after the event, under the cursor of work in the background.
-  EXPECT_TRUE(window.TreeExpanding());
-  EXPECT_FALSE(window.Nodes().Contains(key + "\\inner"));
-  EXPECT_EQ(cursor_over_tree(), busy);
+  EXPECT_TRUE(TreeBusy(tree));
+  EXPECT_FALSE(Shows(tree, key + "\\inner"));
   fixture.FinishExpanding();
-  EXPECT_NE(cursor_over_tree(), busy);
-  EXPECT_TRUE(window.Nodes().Contains(key + "\\inner"));
-  EXPECT_EQ(window.Nodes().Image("C:"), std::string(tree::image::kHardDrive));
+  EXPECT_FALSE(TreeBusy(tree));
+  EXPECT_TRUE(Shows(tree, key + "\\inner"));
+  EXPECT_EQ(Picture(tree, "C:"), std::string(tree::image::kHardDrive));
 
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item(key)));
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(ItemOf(tree, key)));
   fixture.FinishExpanding();
   EXPECT_EQ(TextOf(fixture.Control(FrmUtama::kPathBoxId)), root.Path());
-  EXPECT_TRUE(window.Nodes().Contains(key + "\\inner\\deeper"));
-  EXPECT_EQ(window.Nodes().Image(key), std::string(tree::image::kOpenFolder));
+  EXPECT_TRUE(Shows(tree, key + "\\inner\\deeper"));
+  EXPECT_EQ(Picture(tree, key), std::string(tree::image::kOpenFolder));
   // Closed from the keyboard, as a user does (the control tells only of what the user does).
-  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(window.Nodes().Item(key)));
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(ItemOf(tree, key)));
   SendMessageW(tree, WM_KEYDOWN, VK_LEFT, 0);
-  EXPECT_EQ(window.Nodes().Image(key), std::string(tree::image::kClosedFolder));
+  EXPECT_EQ(Picture(tree, key), std::string(tree::image::kClosedFolder));
 }
 
 TEST(FrmUtamaTreeTest, CollapsingAndReopeningDuringAFillInAddsEveryNodeOnceInItsPlace) {
@@ -167,18 +169,17 @@ TEST(FrmUtamaTreeTest, CollapsingAndReopeningDuringAFillInAddsEveryNodeOnceInIts
   ASSERT_TRUE(root.Make(L"wide"));
   for (int i = 0; i < 60; ++i) ASSERT_TRUE(root.Make(L"wide\\f" + std::to_wstring(i)));
   testing::FrmUtamaFixture fixture;
-  FrmUtama& window = fixture.Window();
   HWND tree = fixture.Control(FrmUtama::kTreeId);
   const std::string key = fs::DisplayText(root.Path());
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item("C:")));
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(ItemOf(tree, "C:")));
   fixture.FinishExpanding();
 
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item(key)));
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(ItemOf(tree, key)));
   SendMessageW(tree, TreeTurns::kTurnMessage, 0, 0);  // one turn, part of the way or none
-  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(window.Nodes().Item(key)));
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(ItemOf(tree, key)));
   SendMessageW(tree, WM_KEYDOWN, VK_LEFT, 0);
   SendMessageW(tree, WM_KEYDOWN, VK_RIGHT, 0);
-  EXPECT_TRUE(window.TreeExpanding());
+  EXPECT_TRUE(TreeBusy(tree));
   fixture.FinishExpanding();
 
   // The nodes the listing gives, each once, in its order, under the node of their folder.
@@ -188,16 +189,16 @@ TEST(FrmUtamaTreeTest, CollapsingAndReopeningDuringAFillInAddsEveryNodeOnceInIts
     listed.push_back(folder.Path);
   }
   ASSERT_EQ(listed.size(), 60u);
-  EXPECT_EQ(testing::ChildKeys(tree, window.Nodes(), window.Nodes().Item(key + "\\wide")), listed);
-  EXPECT_EQ(window.Nodes().Image(key), std::string(tree::image::kOpenFolder));
+  EXPECT_EQ(ChildKeys(tree, key + "\\wide"), listed);
+  EXPECT_EQ(Picture(tree, key), std::string(tree::image::kOpenFolder));
 }
 
 TEST(FrmUtamaTreeTest, ClosingTheWindowDuringAFillInEndsItsTurns) {
   testing::FrmUtamaFixture fixture;
   HWND main = fixture.Window().hwnd();
   HWND tree = fixture.Control(FrmUtama::kTreeId);
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(fixture.Window().Nodes().Item("C:")));
-  ASSERT_TRUE(fixture.Window().TreeExpanding());
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(ItemOf(tree, "C:")));
+  ASSERT_TRUE(TreeBusy(tree));
   SendMessageW(tree, TreeTurns::kTurnMessage, 0, 0);
 
   SendMessageW(main, WM_CLOSE, 0, 0);
@@ -211,14 +212,13 @@ TEST(FrmUtamaTreeTest, ClickingAFolderThatWentAwayShowsTheErrorBox) {
   RootFolder root;
   ASSERT_TRUE(root.Make(L"gone"));
   testing::FrmUtamaFixture fixture;
-  FrmUtama& window = fixture.Window();
   HWND tree = fixture.Control(FrmUtama::kTreeId);
   const std::string root_key = fs::DisplayText(root.Path());
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item("C:")));
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(ItemOf(tree, "C:")));
   fixture.FinishExpanding();
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(window.Nodes().Item(root_key)));
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(ItemOf(tree, root_key)));
   fixture.FinishExpanding();
-  HTREEITEM gone = window.Nodes().Item(root_key + "\\gone");
+  HTREEITEM gone = ItemOf(tree, root_key + "\\gone");
   ASSERT_NE(gone, nullptr);
   ASSERT_TRUE(RemoveDirectoryW((root.Path() + L"\\gone").c_str()));
   SendMessageW(tree, TVM_ENSUREVISIBLE, 0, LPARAM(gone));

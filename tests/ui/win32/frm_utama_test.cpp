@@ -115,8 +115,8 @@ TEST_F(FrmUtamaTest, TabWalksTreePathBoxBoxesScanStopAndTheTreeHasTheFocus) {
   // Enter and Escape reach the window as IDOK and IDCANCEL and start nothing.
   SendMessageW(main, WM_COMMAND, IDOK, 0);
   SendMessageW(main, WM_COMMAND, IDCANCEL, 0);
-  EXPECT_FALSE(Window().PassRunning());
   EXPECT_TRUE(IsWindowEnabled(Control(FrmUtama::kCommand1Id)));
+  EXPECT_EQ(TextOf(Control(FrmUtama::kLblValue1Id)), L": 0");
 }
 
 TEST_F(FrmUtamaTest, MenusFileEditHelpExitEachWithOneItem) {
@@ -198,14 +198,15 @@ TEST_F(FrmUtamaTest, AboutOpensOnceWithItsContentsAndExitEnds) {
 
 TEST_F(FrmUtamaTest, TheTreeHoldsWinesDrivesWithTheirPictures) {
   // Wine maps C: to the prefix's drive_c and Z: to the root of the Linux file system.
-  ASSERT_TRUE(Window().Nodes().Contains("C:"));
-  ASSERT_TRUE(Window().Nodes().Contains("Z:"));
-  EXPECT_EQ(Window().Nodes().Image("C:"), std::string(tree::image::kHardDrive));
   HWND tree = Control(FrmUtama::kTreeId);
+  ASSERT_NE(testing::ItemOf(tree, "C:"), nullptr);
+  ASSERT_NE(testing::ItemOf(tree, "Z:"), nullptr);
+  EXPECT_EQ(testing::PictureOf(tree, testing::ItemOf(tree, "C:")),
+            std::string(tree::image::kHardDrive));
   TVITEMW item{};
   wchar_t text[16] = {};
   item.mask = TVIF_TEXT | TVIF_IMAGE;
-  item.hItem = Window().Nodes().Item("C:");
+  item.hItem = testing::ItemOf(tree, "C:");
   item.pszText = text;
   item.cchTextMax = 16;
   ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)));

@@ -28,15 +28,16 @@ TEST(SplashScreenTest, TwentyTicksFillTheBarAndHandOverToTheMainWindow) {
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & WS_CAPTION);
   EXPECT_EQ(TextOf(window), L"Lumaveil");
-  EXPECT_EQ(splash.LblLoad().Text(), L"Please wait LMV is configuring environment.");
+  const auto caption = [&](int id) { return TextOf(GetDlgItem(window, id)); };
+  EXPECT_EQ(caption(SplashScreen::kLblLoadId), L"Please wait LMV is configuring environment.");
 
   for (int tick = 1; tick <= 19; ++tick) {
     SendMessageW(window, WM_TIMER, SplashScreen::kTimer1, 0);
     if (tick == 1) {
-      EXPECT_EQ(splash.LblLoad().Text(), L"Loading LMV System : 5% of 100%");
+      EXPECT_EQ(caption(SplashScreen::kLblLoadId), L"Loading LMV System : 5% of 100%");
     }
     if (tick == 10) {
-      EXPECT_EQ(splash.lblProcess().Text(), L" Please Wait ...");
+      EXPECT_EQ(caption(SplashScreen::kLblProcessId), L" Please Wait ...");
     }
   }
   EXPECT_EQ(program.MainWindow(), nullptr) << "not before the twentieth tick";

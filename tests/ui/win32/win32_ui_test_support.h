@@ -13,6 +13,7 @@
 #include "ui/win32/message_pump.h"
 #include "ui/win32/top_level_windows.h"
 #include "ui/win32/window.h"
+#include "tests/ui/win32/tree_control_text.h"
 // Raw Windows calls of the fs tests come after the program's own headers (see windows_api.h).
 #include "tests/platform/fs/win32_fs_test_support.h"
 
@@ -49,15 +50,11 @@ struct ScriptedPicker : attrib::FolderPicker {
   std::vector<std::string> prompts;
 };
 
-// The keys of the nodes under `parent` in the tree control, in its order.
+// The keys `nodes` gave the nodes under `parent` in the tree control, in its order.
 inline std::vector<std::string> ChildKeys(HWND tree, const Win32TreeView& nodes,
                                           HTREEITEM parent) {
   std::vector<std::string> keys;
-  for (auto child = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(parent)));
-       child != nullptr;
-       child = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(child)))) {
-    keys.push_back(nodes.KeyOf(child));
-  }
+  for (HTREEITEM child : Children(tree, parent)) keys.push_back(nodes.KeyOf(child));
   return keys;
 }
 
@@ -135,12 +132,12 @@ class FrmUtamaFixture {
   ScriptedPicker& Picker() { return picker_; }
   TopLevelWindows& Windows() { return windows_; }
   int Exits() const { return exits_; }
-  HWND Control(int id) const { return window_->Control(id); }
+  HWND Control(int id) const { return GetDlgItem(window_->hwnd(), id); }
   void Click(int id) { SendMessageW(Control(id), BM_CLICK, 0, 0); }
   void SetPath(const std::wstring& path) { SetWindowTextW(Control(FrmUtama::kPathBoxId), path.c_str()); }
   // Runs the window's messages until the tree's expansions have added all their nodes.
   void FinishExpanding() {
-    while (window_->TreeExpanding()) RunPendingMessages();
+    while (TreeBusy(Control(FrmUtama::kTreeId))) RunPendingMessages();
   }
 
  private:
