@@ -1,7 +1,9 @@
 #include "platform/fs/posix_entry.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <pthread.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
@@ -51,6 +53,13 @@ int ProcFdFolder() {
   if (!forgottenInChildren) return -1;
   const int opened = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (opened < 0) return -1;
+  // Only the kernel's own /proc has entries that lead to the inode a descriptor holds; a folder
+  // of files mounted in its place would lead to whatever they name.
+  struct statfs info {};
+  if (fstatfs(opened, &info) != 0 || info.f_type != PROC_SUPER_MAGIC) {
+    close(opened);
+    return -1;
+  }
   int expected = kNotOpened;
   if (procFdFolder.compare_exchange_strong(expected, opened, std::memory_order_acq_rel)) {
     return opened;

@@ -587,6 +587,35 @@ TEST_P(DosAttribOnDisk, WithoutProcTheValueIsNotWrittenByName) {
   EXPECT_EQ(ModeOf(Path("file")), 0644u);
 }
 
+// A folder of ordinary files mounted over /proc, with a link named as the pin's number that
+// leads elsewhere: it is not taken for /proc, and nothing is written.
+TEST_P(DosAttribOnDisk, AFolderInProcsPlaceIsNotTakenForIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount over /proc in a mount namespace";
+  ASSERT_TRUE(WriteFile(Path("victim"), "v", 0644));
+  const auto overProc = [&] {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0 || mkdir("/proc/self", 0755) != 0 ||
+        mkdir("/proc/self/fd", 0755) != 0) {
+      return false;
+    }
+    // Every number a pin may get leads to the victim.
+    for (int fd = 0; fd < 64; ++fd) {
+      const std::string name = "/proc/self/fd/" + std::to_string(fd);
+      if (symlink(Path("victim").c_str(), name.c_str()) != 0) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(InChild(overProc, [&] {
+    const AttributeChange change =
+        dir_->ChangeAttributes("file", {attr::kHidden, std::nullopt}, nullptr);
+    return change.result == AttributeChange::Result::kFailed &&
+           change.error.code == EOPNOTSUPP;
+  }));
+  EXPECT_EQ(DosAttribValue(Path("victim")), std::nullopt);
+  EXPECT_EQ(DosAttribValue(Path("file")), std::nullopt);
+}
+
 INSTANTIATE_TEST_SUITE_P(Places, DosAttribOnDisk,
                          ::testing::Values(Place::kLocalDisk, Place::kTmpfs),
                          [](const auto& info) {
