@@ -51,6 +51,7 @@
 #include "attrib/decoy_check.h"
 #include "attrib/journal_and_watcher.h"
 #include "attrib/journal_store.h"
+#include "bench_timing.h"
 #include "bench_tree.h"
 #include "floor_walker.h"
 #include "bench_host.h"
@@ -84,32 +85,10 @@ class HeadlessHost : public lumaveil::bench::QuietHost {
   std::size_t labelBytes = 0;
 };
 
-// Wall-clock time, and this process's own processor time (user and system), which a busy
-// machine disturbs far less; with ntfs-3g most of the work is in the FUSE daemon, not here.
-struct Took {
-  double wall = 0;
-  double cpu = 0;
-};
-
-double ProcessCpuMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-Took Time(const std::function<void()>& work) {
-  const double cpuStart = ProcessCpuMilliseconds();
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
-  return {wall.count(), ProcessCpuMilliseconds() - cpuStart};
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+// With ntfs-3g most of the work is in the FUSE daemon, not in this process's processor time.
+using lumaveil::bench::Median;
+using lumaveil::bench::Time;
+using lumaveil::bench::Took;
 
 const char* FloorStatText(FloorStat stat, Store store) {
   switch (stat) {

@@ -2,8 +2,10 @@
 // window's events let run after every file) against the same pass with a host that has no
 // window, on two trees:
 //  - wide: 100,000 files in 1,110 folders, also against the floor of the job (bench/
-//    floor_walker.h) in the same run. For reference it also times a window whose labels
-//    repaint for every file, as plain labels do.
+//    floor_walker.h) and the bare pass (no journal, no decoy check) in the same run. The
+//    headless Scan is the window's own Scan with its journal and decoy check, the window left
+//    out: the window may take at most 1.1 times it. For reference it also times a window whose
+//    labels repaint for every file, as plain labels do.
 //  - deep: a chain of 20,000 folders with 255-byte names, one file in each, so the paths run
 //    to 5 MB. The window may take at most twice the headless pass.
 //
@@ -27,11 +29,13 @@
 #include <string_view>
 #include <vector>
 
+#include "attrib/scan_commands.h"
 #include "ui/qt/frm_utama.h"
 #include "ui/qt/pass_label.h"
 #include "ui/qt/program.h"
 #include "attrib/attribute_pass.h"
 #include "ui/common/path_label_text.h"
+#include "bench_timing.h"
 #include "bench_tree.h"
 #include "floor_walker.h"
 #include "bench_host.h"
@@ -57,6 +61,32 @@ class HeadlessHost : public lumaveil::bench::QuietHost {
   void ShowFileCount(const std::string& text) override { count = text; }
   std::string last;
   std::string count;
+};
+
+// Scan as the window runs it (journal, decoy check, the drive's autorun.inf), with no window:
+// the boxes read the mask, and every other call is dropped.
+class HeadlessScanHost : public lumaveil::attrib::ScanHost {
+ public:
+  void ShowCurrentFile(std::string_view, std::string_view name) override { last = name; }
+  void ShowFileCount(const std::string& text) override { count = text; }
+  void PumpEvents() override {}
+  bool StopRequested() override { return stop_; }
+  bool IsTicked(lumaveil::attrib::Attribute attribute) override {
+    return (mask & lumaveil::attrib::BitOf(attribute)) != 0;
+  }
+  std::string EnteredPath() override { return path; }
+  void ShowWarning(const std::string&, const std::string&) override {}
+  void SetScanEnabled(bool) override {}
+  void SetBoxEnabled(lumaveil::attrib::Attribute, bool) override {}
+  void SetStopRequested(bool raised) override { stop_ = raised; }
+
+  std::uint32_t mask = 0;
+  std::string path;
+  std::string last;
+  std::string count;
+
+ private:
+  bool stop_ = false;
 };
 
 // A window of two plain labels that repaint whenever their text changes.
@@ -110,18 +140,9 @@ std::unique_ptr<fs::PosixFileSystem> FileSystemOver(const std::string& folder,
       [](const std::string& native) { return native != "/" && fs::CanReadFolder(native); });
 }
 
-double Milliseconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
+double Milliseconds(const std::function<void()>& work) { return lumaveil::bench::Time(work).wall; }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using lumaveil::bench::Median;
 
 class NoPicker : public lumaveil::attrib::FolderPicker {
  public:
@@ -211,6 +232,9 @@ int main(int argc, char** argv) {
   const std::string sys = scratch + "/sys";
   std::filesystem::create_directories(data);
   std::filesystem::create_directories(sys);
+  // The window's journals and the headless Scan's go to the same place beside the tree, and
+  // go with it.
+  setenv("XDG_STATE_HOME", (scratch + "/state").c_str(), 1);
   std::printf("making %d files in 1,110 folders below %s ...\n", kFiles, data.c_str());
   std::fflush(stdout);
   int status = 0;
@@ -226,7 +250,10 @@ int main(int argc, char** argv) {
     WindowControls controls(window);
     controls.pathBox->setText("D:\\tree");
 
-    std::vector<double> floor, headless, windowed, plain;
+    HeadlessScanHost scanHost;
+    scanHost.path = "D:\\tree";
+    lumaveil::attrib::ScanCommands headlessScan(*fileSystem, scanHost);
+    std::vector<double> floor, headless, scanned, windowed, plain, scannedCpu, windowedCpu;
     lumaveil::bench::FloorOptions floorOptions;
     floorOptions.xattrAt = fs::KernelHasXattrAt();
     bool hidden = false;
@@ -240,8 +267,16 @@ int main(int argc, char** argv) {
       const double h = Milliseconds(
           [&] { ScanDriveForm(*fileSystem, "D:\\tree", nextMask(), host, count); });
 
+      scanHost.mask = nextMask();
+      const lumaveil::bench::Took scan =
+          lumaveil::bench::Time([&] { headlessScan.Command1_Click(0); });
+      const double s = scan.wall;
+      const bool scanCounted =
+          headlessScan.LastPass() && scanHost.count == ": " + std::to_string(kFiles);
+
       controls.hidden->setChecked(nextMask() != 0);
-      const double w = Milliseconds([&] { controls.scan->click(); });
+      const lumaveil::bench::Took click = lumaveil::bench::Time([&] { controls.scan->click(); });
+      const double w = click.wall;
       const bool windowCounted = controls.count->text() == QString(": %1").arg(kFiles);
 
       std::int32_t plainCount = kFiles;
@@ -252,7 +287,7 @@ int main(int argc, char** argv) {
         p = Milliseconds(
             [&] { ScanDriveForm(*fileSystem, "D:\\tree", nextMask(), plainHost, plainCount); });
       }
-      if (count != kFiles || plainCount != kFiles || !windowCounted) {
+      if (count != kFiles || plainCount != kFiles || !windowCounted || !scanCounted) {
         std::fprintf(stderr, "a pass did not count every file\n");
         status = 1;
         break;
@@ -260,9 +295,14 @@ int main(int argc, char** argv) {
       if (run < 0) continue;
       floor.push_back(f);
       headless.push_back(h);
+      scanned.push_back(s);
       windowed.push_back(w);
+      scannedCpu.push_back(scan.cpu);
+      windowedCpu.push_back(click.cpu);
       plain.push_back(p);
-      std::printf("run %d  floor %.1f ms  headless %.1f ms  window %.1f ms", run + 1, f, h, w);
+      std::printf("run %d  floor %.1f ms  bare pass %.1f ms  headless Scan %.1f ms (cpu %.1f)  "
+                  "window %.1f ms (cpu %.1f)",
+                  run + 1, f, h, s, scan.cpu, w, click.cpu);
       if (plainLabels) std::printf("  plain labels %.1f ms", p);
       std::printf("\n");
       std::fflush(stdout);
@@ -270,13 +310,18 @@ int main(int argc, char** argv) {
     if (status == 0) {
       const double f = Median(floor);
       const double h = Median(headless);
+      const double s = Median(scanned);
       const double w = Median(windowed);
       const double p = Median(plain);
-      std::printf("median of %d runs  floor %.1f ms  headless %.1f ms (x%.2f)  window %.1f ms "
-                  "(x%.2f of the floor, +%.1f%% on headless)",
-                  runs, f, h, h / f, w, w / f, 100.0 * (w / h - 1));
+      std::printf("median of %d runs  floor %.1f ms  bare pass %.1f ms (x%.2f)  headless Scan "
+                  "%.1f ms  window %.1f ms (x%.2f of the floor, x%.3f of the headless Scan)",
+                  runs, f, h, h / f, s, w, w / f, w / s);
       if (plainLabels) std::printf("  plain labels %.1f ms (+%.1f%%)", p, 100.0 * (p / h - 1));
-      std::printf("\n");
+      const double cpuRatio = Median(windowedCpu) / Median(scannedCpu);
+      std::printf("\nprocessor time (this process, every thread): headless Scan %.1f ms  window "
+                  "%.1f ms (x%.3f)\nthe window takes %s than 1.1 times the headless Scan\n",
+                  Median(scannedCpu), Median(windowedCpu), cpuRatio,
+                  w <= 1.1 * s ? "no more" : "MORE");
     }
     // Measured even when the wide tree was too slow, so both figures are seen.
     if (status != 1 && !MeasureDeep(window, *fileSystem, data, deepLevels, deepRuns)) status = 3;

@@ -326,6 +326,9 @@ int WorkersWithin(std::size_t handleBudget, int workers) {
 }
 
 int WorkersFor(fs::Directory& target) {
+  bool oneAtATime = false;
+  Attempt([&] { oneAtATime = target.RequestsAreServedOneAtATime(); });
+  if (oneAtATime) return 1;
   bool roundTrips = false;
   Attempt([&] { roundTrips = target.RequestsAreRoundTrips(); });
   if (roundTrips) return kRoundTripWorkers;

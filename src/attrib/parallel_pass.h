@@ -36,7 +36,8 @@ struct PoolSetup {
 int WorkersWithin(std::size_t handleBudget, int workers);
 
 // How many workers a pass on `target` gets: many requests in flight where each is a round trip,
-// the processor's cores elsewhere.
+// one where the storage serves one request at a time anyway (ntfs-3g: there, workers only make
+// its daemon switch between folders), the processor's cores elsewhere.
 int WorkersFor(fs::Directory& target);
 
 // Walks the open `target` (not nullptr) whose label is `label` (with its trailing backslash).

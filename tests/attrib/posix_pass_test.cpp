@@ -9,6 +9,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -18,9 +19,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "attrib/attribute_pass.h"
+#include "attrib/parallel_pass.h"
 #include "attrib/journal_format.h"
 #include "attrib/journal_store.h"
 #include "attrib/journal_undo.h"
@@ -648,6 +651,21 @@ TEST_F(PosixPassTest, NtfsImageUnderNtfs3g) {
   if (image.ToolsMissing()) GTEST_SKIP() << image.Problem();
   ASSERT_TRUE(image.Mounted()) << image.Problem();
   ExpectPassesOn(image.MountPoint());
+}
+
+// ntfs-3g's daemon answers one request after another, so a pass there gets one worker; the
+// local disk, which is no FUSE mount, gets the cores.
+TEST_F(PosixPassTest, OneWorkerOnNtfs3gAndTheCoresOnTheLocalDisk) {
+  NtfsImage image(scratch_.path(), 16 << 20);
+  if (image.ToolsMissing()) GTEST_SKIP() << image.Problem();
+  ASSERT_TRUE(image.Mounted()) << image.Problem();
+  const std::unique_ptr<fs::Directory> ntfs = fs::OpenNativeDirectory(image.MountPoint()).folder;
+  const std::unique_ptr<fs::Directory> local = fs::OpenNativeDirectory(scratch_.path()).folder;
+  ASSERT_TRUE(ntfs && local);
+  EXPECT_TRUE(ntfs->RequestsAreServedOneAtATime());
+  EXPECT_EQ(WorkersFor(*ntfs), 1);
+  EXPECT_FALSE(local->RequestsAreServedOneAtATime());
+  EXPECT_EQ(WorkersFor(*local), std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
 }
 
 // The SMB server resolves links on its side, so the client sees none; one that leads out of the

@@ -20,6 +20,7 @@
 #include "attrib/journal_format.h"
 #include "attrib/journal_store.h"
 #include "attrib/journal_undo.h"
+#include "attrib/parallel_pass.h"
 #include "platform/fs/posix_directory.h"
 #include "tests/platform/fs/posix_fs_test_support.h"
 #include "tests/platform/fs/posix_slowfs_mount.h"
@@ -143,6 +144,20 @@ class PooledPassTest : public ::testing::Test {
   std::unique_ptr<fs::FileSystem> file_system_ = fs::CreateFileSystem();
   std::int32_t count_ = 0;
 };
+
+// slowfs serves many requests at once, as a share does: a pass there gets many workers.
+TEST_F(PooledPassTest, ManyWorkersWhereManyRequestsAreServedAtOnce) {
+  if (!Mount()) {
+    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    return;
+  }
+  const std::unique_ptr<fs::Directory> folder =
+      fs::OpenNativeDirectory(mount_->MountPoint()).folder;
+  ASSERT_NE(folder, nullptr);
+  EXPECT_TRUE(folder->RequestsAreRoundTrips());
+  EXPECT_FALSE(folder->RequestsAreServedOneAtATime());
+  EXPECT_GE(WorkersFor(*folder), 16);
+}
 
 TEST_F(PooledPassTest, EveryEntryJournaledBottomUpAndUndone) {
   if (!Mount()) {

@@ -203,6 +203,9 @@ class Directory {
   // Whether each request to the folder's storage costs a round trip (a network share, a FUSE
   // file system, a removable or remote drive), so that a pass gains by many in flight.
   virtual bool RequestsAreRoundTrips() { return false; }
+  // Whether the storage serves its requests one at a time however many wait (ntfs-3g's daemon
+  // has one thread), so that more requests in flight only queue and a pass gains nothing by them.
+  virtual bool RequestsAreServedOneAtATime() { return false; }
 };
 
 // Browsing by drive-form path, for the folder tree and the folder picker.

@@ -153,6 +153,13 @@ class PosixDirectory final : public Directory {
     return fstatfs(fd_.get(), &info) == 0 && MagicMeansRoundTrips(info.f_type);
   }
 
+  // The NTFS attribute over FUSE is ntfs-3g's, whose daemon runs one request after another.
+  bool RequestsAreServedOneAtATime() override {
+    struct statfs info {};
+    return fstatfs(fd_.get(), &info) == 0 && static_cast<long>(info.f_type) == kFuseMagic &&
+           Mechanism() == AttributeMechanism::kNtfsXattr;
+  }
+
  private:
   // Everything the pass changes is on this folder's mount, so this folder's way of keeping the
   // attribute is every such entry's.

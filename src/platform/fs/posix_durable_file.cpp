@@ -2,7 +2,9 @@
 // store into the system's page cache, so each piece reaches the operating system as surely as
 // with write(2), without a system call per piece. The space is really allocated, so a full disk
 // shows as a failed reservation and never as SIGBUS on a store. Where a file system cannot
-// reserve space, appends fall back to write(2).
+// reserve space, appends fall back to write(2). Only the space reserved last is mapped, from
+// the page being written on: what was written before stays in the page cache, not in this
+// process's memory, so a journal of a million records costs a pass a few MiB, not its size.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -52,18 +54,26 @@ UniqueFd OpenLocked(const std::filesystem::path& path, int flags, bool* busy) {
 struct DurableFile::State {
   UniqueFd fd;  // closed after the mapping is gone
   std::uint64_t size = 0;      // what was written, as the file will end
-  char* map = nullptr;         // [0, reserved) mapped, while appends go there
+  char* map = nullptr;         // [map_start, reserved) mapped, while appends go there
+  std::uint64_t map_start = 0;
   std::uint64_t reserved = 0;
   bool mapping = true;         // false once the file system refused to reserve space
 
   ~State() {
-    if (map) ::munmap(map, reserved);
+    if (map) ::munmap(map, reserved - map_start);
   }
 
   void Unmap() {
-    if (map) ::munmap(map, reserved);
+    if (map) ::munmap(map, reserved - map_start);
     map = nullptr;
+    map_start = 0;
     reserved = 0;
+  }
+
+  // Where the byte at `offset` of the file is in the mapping; nullptr when it is not mapped.
+  char* Mapped(std::uint64_t offset, std::size_t length) const {
+    if (!map || offset < map_start || offset + length > reserved) return nullptr;
+    return map + (offset - map_start);
   }
 
   // Room for `more` bytes after `size` in the mapping; false when there is none to be had
@@ -85,14 +95,18 @@ struct DurableFile::State {
       }
       return false;
     }
-    void* grown = map ? ::mremap(map, reserved, wanted, MREMAP_MAYMOVE)
-                      : ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
-    if (grown == MAP_FAILED) {
-      // The old mapping stays valid when mremap fails; without any, write(2) serves.
+    // The new window begins with the page that holds the next byte.
+    const std::uint64_t start = size / static_cast<std::uint64_t>(page) * page;
+    void* window = ::mmap(nullptr, wanted - start, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(),
+                          static_cast<off_t>(start));
+    if (window == MAP_FAILED) {
+      // The old mapping stays as it was; without any, write(2) serves.
       if (!map) mapping = false;
       return false;
     }
-    map = static_cast<char*>(grown);
+    Unmap();
+    map = static_cast<char*>(window);
+    map_start = start;
     reserved = wanted;
     return true;
   }
@@ -132,7 +146,7 @@ bool DurableFile::RemoveUnlessOpen(const std::filesystem::path& path) {
 bool DurableFile::Append(const void* data, std::size_t size) {
   State& s = *state_;
   if (s.mapping && s.Reserve(size)) {
-    std::memcpy(s.map + s.size, data, size);
+    std::memcpy(s.Mapped(s.size, size), data, size);
   } else if (s.mapping || !WriteAll(s.fd.get(), data, size, static_cast<off_t>(s.size))) {
     return false;
   }
@@ -142,8 +156,10 @@ bool DurableFile::Append(const void* data, std::size_t size) {
 
 bool DurableFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
   State& s = *state_;
-  if (s.map && offset + size <= s.size) {
-    std::memcpy(s.map + offset, data, size);
+  // Written through the mapping only where it holds bytes already written; the page cache
+  // keeps a write(2) elsewhere in step with the mapping.
+  if (char* at = offset + size <= s.size ? s.Mapped(offset, size) : nullptr) {
+    std::memcpy(at, data, size);
     return true;
   }
   return WriteAll(s.fd.get(), data, size, static_cast<off_t>(offset));
@@ -153,7 +169,8 @@ bool DurableFile::Sync() {
   State& s = *state_;
   bool synced = true;
   if (s.map) {
-    synced = ::msync(s.map, s.reserved, MS_SYNC) == 0;
+    // The windows unmapped before left their pages to the page cache, which fsync writes.
+    synced = ::msync(s.map, s.reserved - s.map_start, MS_SYNC) == 0;
     // The space reserved beyond the last piece is given back; the file ends where it was
     // written, and the next append reserves again.
     s.Unmap();

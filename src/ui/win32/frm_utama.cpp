@@ -155,7 +155,7 @@ void FrmUtama::BuildControls() {
 
   nodes_ = std::make_unique<Win32TreeView>(tree_);
   tree_handlers_ = std::make_unique<tree::FolderTree>(file_system_, *nodes_, *this, *this);
-  tree_turns_ = std::make_unique<TreeTurns>(tree_, *tree_handlers_);
+  tree_turns_ = std::make_unique<TreeTurns>(tree_, *tree_handlers_, *nodes_);
 }
 
 void FrmUtama::Layout() {
@@ -374,7 +374,11 @@ void FrmUtama::Report(int number, const std::string& description) {
 }
 
 LRESULT FrmUtama::TreeNotification(const NMHDR& header) {
-  if (header.code == TVN_ITEMEXPANDEDW) {
+  if (header.code == TVN_ITEMEXPANDINGW) {
+    const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
+    if ((change.action & kExpandActions) == TVE_EXPAND) nodes_->Opening(change.itemNew.hItem);
+    if ((change.action & kExpandActions) == TVE_COLLAPSE) nodes_->Closing(change.itemNew.hItem);
+  } else if (header.code == TVN_ITEMEXPANDEDW) {
     const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
     const std::string key = nodes_->KeyOf(change.itemNew.hItem);
     if ((change.action & kExpandActions) == TVE_EXPAND) {

@@ -81,7 +81,7 @@ class FrmUtama : public BackgroundWindow,
 
   bool PassRunning() const { return closing_.PassRunning(); }
   // Whether expansions are still adding their nodes.
-  bool TreeExpanding() const { return tree_handlers_->Expanding(); }
+  bool TreeExpanding() const { return tree_handlers_->Expanding() || nodes_->Adding(); }
   Win32TreeView& Nodes() { return *nodes_; }
   HWND Control(int id) const { return GetDlgItem(hwnd(), id); }
   HMENU Menu() const { return menu_; }

@@ -12,7 +12,8 @@ constexpr UINT_PTR kSubclassId = 0x4C54;
 
 }  // namespace
 
-TreeTurns::TreeTurns(HWND tree, tree::FolderTree& handlers) : tree_(tree), handlers_(handlers) {
+TreeTurns::TreeTurns(HWND tree, tree::FolderTree& handlers, Win32TreeView& nodes)
+    : tree_(tree), handlers_(handlers), nodes_(nodes) {
   SetWindowSubclass(tree_, TreeMessages, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -23,7 +24,7 @@ TreeTurns::~TreeTurns() {
 }
 
 void TreeTurns::Expanded() {
-  if (running_ || !handlers_.Expanding()) return;
+  if (running_ || !(handlers_.Expanding() || nodes_.Adding())) return;
   running_ = true;
   RefreshCursor();
   // Not inside the event: the control repaints the node it has just opened first.
@@ -32,6 +33,12 @@ void TreeTurns::Expanded() {
 
 void TreeTurns::TakeTurn() {
   KillTimer(tree_, kTimerId);
+  // What the user has just opened comes first; the listings meanwhile go on being made.
+  if (nodes_.Adding()) {
+    nodes_.ContinueAdding(Win32TreeView::Clock::now() + ui::kExpansionSlice);
+    NextTurnSoon();
+    return;
+  }
   switch (ui::TakeExpansionTurn(handlers_)) {
     case ui::NextTurn::kSoon:
       NextTurnSoon();

@@ -162,17 +162,6 @@ TEST(FrmUtamaTreeTest, ExpandingSetsThePathBoxAddsTheLevelBelowAndSwapsPictures)
   EXPECT_EQ(window.Nodes().Image(key), std::string(tree::image::kClosedFolder));
 }
 
-// The keys of the nodes under `parent`, in the tree control's order.
-std::vector<std::string> ChildKeys(HWND tree, const Win32TreeView& nodes, HTREEITEM parent) {
-  std::vector<std::string> keys;
-  for (auto child = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(parent)));
-       child != nullptr;
-       child = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(child)))) {
-    keys.push_back(nodes.KeyOf(child));
-  }
-  return keys;
-}
-
 TEST(FrmUtamaTreeTest, CollapsingAndReopeningDuringAFillInAddsEveryNodeOnceInItsPlace) {
   RootFolder root;
   ASSERT_TRUE(root.Make(L"wide"));
@@ -199,7 +188,7 @@ TEST(FrmUtamaTreeTest, CollapsingAndReopeningDuringAFillInAddsEveryNodeOnceInIts
     listed.push_back(folder.Path);
   }
   ASSERT_EQ(listed.size(), 60u);
-  EXPECT_EQ(ChildKeys(tree, window.Nodes(), window.Nodes().Item(key + "\\wide")), listed);
+  EXPECT_EQ(testing::ChildKeys(tree, window.Nodes(), window.Nodes().Item(key + "\\wide")), listed);
   EXPECT_EQ(window.Nodes().Image(key), std::string(tree::image::kOpenFolder));
 }
 

@@ -49,6 +49,18 @@ struct ScriptedPicker : attrib::FolderPicker {
   std::vector<std::string> prompts;
 };
 
+// The keys of the nodes under `parent` in the tree control, in its order.
+inline std::vector<std::string> ChildKeys(HWND tree, const Win32TreeView& nodes,
+                                          HTREEITEM parent) {
+  std::vector<std::string> keys;
+  for (auto child = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(parent)));
+       child != nullptr;
+       child = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(child)))) {
+    keys.push_back(nodes.KeyOf(child));
+  }
+  return keys;
+}
+
 // Every message box opened on this thread while the watcher lives: its title, its text (or its
 // text box's, for the outcome report) and whether it shows an icon; each is answered with
 // Return, that is its default button, as soon as it is up.
