@@ -1,12 +1,17 @@
 #include "platform/fs/posix_entry.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <pthread.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/fs/posix_xattr_at.h"
@@ -24,16 +29,69 @@ std::string PathThroughFolder(const Entry& entry) {
 // The same number on every architecture with the common system call table.
 constexpr long kFchmodat2 = 452;
 
-// The path in /proc that leads to what the descriptor `fd` holds, link or not.
+// /proc/self/fd, open once for the process. A held descriptor's entry there is the kernel's own
+// link to the inode the descriptor holds, so following it reaches that inode whatever its names
+// lead to by now, and looking it up in the open folder costs one name where the path
+// "/proc/self/fd/N" costs five and a link to read. The folder is this process's table of
+// descriptors: a child of fork() has a table of its own, so it drops the one it inherited
+// (ForgetProcFdFolder) and opens its own when it first needs it.
+constexpr int kNotOpened = -1;
+std::atomic<int> procFdFolder{kNotOpened};
+
+void ForgetProcFdFolder() {
+  const int inherited = procFdFolder.exchange(kNotOpened);
+  if (inherited >= 0) close(inherited);
+}
+
+// The open /proc/self/fd folder; -1 where it cannot be opened (no /proc mounted), which is asked
+// again next time rather than kept, since a lack of descriptors may be what it was.
+int ProcFdFolder() {
+  const int kept = procFdFolder.load(std::memory_order_acquire);
+  if (kept >= 0) return kept;
+  // Before the folder is kept, so that no child of fork() can keep the parent's.
+  static const bool forgottenInChildren = pthread_atfork(nullptr, nullptr, ForgetProcFdFolder) == 0;
+  if (!forgottenInChildren) return -1;
+  const int opened = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (opened < 0) return -1;
+  // Only the kernel's own /proc has entries that lead to the inode a descriptor holds; a folder
+  // of files mounted in its place would lead to whatever they name.
+  struct statfs info {};
+  if (fstatfs(opened, &info) != 0 || info.f_type != PROC_SUPER_MAGIC) {
+    close(opened);
+    return -1;
+  }
+  int expected = kNotOpened;
+  if (procFdFolder.compare_exchange_strong(expected, opened, std::memory_order_acq_rel)) {
+    return opened;
+  }
+  close(opened);  // another thread kept its own first
+  return expected;
+}
+
+// The name of the descriptor `fd` in /proc/self/fd.
+struct FdName {
+  char text[16] = {};
+};
+
+FdName NameOf(int fd) {
+  FdName name;
+  std::to_chars(name.text, name.text + sizeof name.text - 1, fd);
+  return name;
+}
+
+// The path in /proc that leads to what the descriptor `fd` holds, for the calls that take a
+// path alone.
 std::string ProcPathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// Runs `call` on the path in /proc of the inode `pinned` holds, which is never a link, so that
-// following the path reaches that inode itself. A descriptor that is held has its entry there:
-// no such entry means /proc is not mounted, and the change is refused for what it is.
+// Runs `call` on the entry in /proc/self/fd (open as `folder`, named `name`) of the inode
+// `pinned` holds, which is never a link, so that following the entry reaches that inode itself.
+// A descriptor that is held has its entry there: no folder or no such entry means /proc is not
+// mounted, and the change is refused for what it is rather than made by the inode's name.
 template <typename Call>
 int ThroughProc(int pinned, Call call) {
-  if (call(ProcPathOf(pinned).c_str()) == 0) return 0;
-  if (errno == ENOENT) errno = EOPNOTSUPP;
+  const int folder = ProcFdFolder();
+  if (folder >= 0 && call(folder, NameOf(pinned).text) == 0) return 0;
+  if (folder < 0 || errno == ENOENT) errno = EOPNOTSUPP;
   return -1;
 }
 
@@ -134,18 +192,28 @@ UniqueFd PinEntry(const Entry& entry) {
 int ChmodPinned(int pinned, mode_t mode) {
   if (syscall(kFchmodat2, pinned, "", mode, AT_EMPTY_PATH) == 0) return 0;
   if (errno != ENOSYS && errno != EINVAL && errno != EPERM) return -1;
-  return ThroughProc(pinned, [mode](const char* path) { return chmod(path, mode); });
+  return ThroughProc(pinned, [mode](int folder, const char* name) {
+    return fchmodat(folder, name, mode, 0);
+  });
 }
 
-// fsetxattr() refuses an O_PATH descriptor too.
+// fsetxattr() refuses an O_PATH descriptor too, and so do the *xattrat calls with AT_EMPTY_PATH.
+// They do take the descriptor's entry in the open /proc/self/fd folder; without them only a path
+// reaches it, and "/proc/self/fd/N" leads to the same inode.
 int SetPinnedXattr(int pinned, const char* attribute, const void* value, std::size_t size) {
-  return ThroughProc(pinned, [&](const char* path) {
-    return setxattr(path, attribute, value, size, 0);
+  return ThroughProc(pinned, [&](int folder, const char* name) {
+    if (KernelHasXattrAt()) {
+      return SetXattrAt(folder, name, attribute, value, size, LastLink::kFollow);
+    }
+    return setxattr(ProcPathOf(pinned).c_str(), attribute, value, size, 0);
   });
 }
 
 int RemovePinnedXattr(int pinned, const char* attribute) {
-  return ThroughProc(pinned, [&](const char* path) { return removexattr(path, attribute); });
+  return ThroughProc(pinned, [&](int folder, const char* name) {
+    if (KernelHasXattrAt()) return RemoveXattrAt(folder, name, attribute, LastLink::kFollow);
+    return removexattr(ProcPathOf(pinned).c_str(), attribute);
+  });
 }
 
 UniqueFd OpenEntryData(const Entry& entry) {
@@ -156,8 +224,10 @@ UniqueFd OpenEntryData(const Entry& entry) {
       (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
     return UniqueFd();
   }
-  return UniqueFd(open(ProcPathOf(pinned.get()).c_str(),
-                       O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const int folder = ProcFdFolder();
+  if (folder < 0) return UniqueFd();
+  return UniqueFd(openat(folder, NameOf(pinned.get()).text,
+                         O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
 }
 
 std::optional<std::uint64_t> MountIdOf(int fd) {

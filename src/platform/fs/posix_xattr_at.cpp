@@ -17,12 +17,17 @@ namespace {
 #ifndef __NR_getxattrat
 #define __NR_getxattrat 464
 #endif
+#ifndef __NR_removexattrat
+#define __NR_removexattrat 466
+#endif
 
 struct XattrArgs {
   std::uint64_t value;
   std::uint32_t size;
   std::uint32_t flags;
 };
+
+int FlagsFor(LastLink last) { return last == LastLink::kFollow ? 0 : AT_SYMLINK_NOFOLLOW; }
 
 }  // namespace
 
@@ -38,17 +43,21 @@ bool KernelHasXattrAt() {
 }
 
 ssize_t GetXattrAt(int dirFd, const char* name, const char* attribute, void* value,
-                   std::size_t size) {
+                   std::size_t size, LastLink last) {
   XattrArgs args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
   return static_cast<ssize_t>(
-      syscall(__NR_getxattrat, dirFd, name, AT_SYMLINK_NOFOLLOW, attribute, &args, sizeof args));
+      syscall(__NR_getxattrat, dirFd, name, FlagsFor(last), attribute, &args, sizeof args));
 }
 
 int SetXattrAt(int dirFd, const char* name, const char* attribute, const void* value,
-               std::size_t size) {
+               std::size_t size, LastLink last) {
   XattrArgs args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
   return static_cast<int>(
-      syscall(__NR_setxattrat, dirFd, name, AT_SYMLINK_NOFOLLOW, attribute, &args, sizeof args));
+      syscall(__NR_setxattrat, dirFd, name, FlagsFor(last), attribute, &args, sizeof args));
+}
+
+int RemoveXattrAt(int dirFd, const char* name, const char* attribute, LastLink last) {
+  return static_cast<int>(syscall(__NR_removexattrat, dirFd, name, FlagsFor(last), attribute));
 }
 
 }  // namespace lumaveil::fs

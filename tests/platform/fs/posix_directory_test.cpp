@@ -191,6 +191,12 @@ TEST_F(PosixDirectoryTest, PathsLongerThanPathMaxWork) {
 
 TEST_F(PosixDirectoryTest, NoDescriptorOutlivesItsUse) {
   ASSERT_TRUE(WriteFile(root_ / "folder/inner.txt", "x"));
+  {
+    // The one descriptor the process keeps for its pinned writes, from their first use on.
+    auto folder = OpenNativeDirectory(root_ / "folder").folder;
+    ASSERT_NE(folder, nullptr);
+    SetAttributes(*folder, "inner.txt", attr::kHidden);
+  }
   const int before = CountOpenFds();
   {
     auto dir = OpenNativeDirectory(root_.path()).folder;

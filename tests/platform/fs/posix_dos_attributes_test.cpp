@@ -521,6 +521,53 @@ TEST_P(DosAttribOnDisk, WhatGoesThroughThePinReachesOnlyThePinnedFile) {
   EXPECT_EQ(ModeOf(Path("victim")), 0400u);
 }
 
+// The name becomes a link to a file outside between the read and the write: the change is
+// refused as a replacement and the link's target keeps its value and its mode.
+TEST_P(DosAttribOnDisk, AnEntrySwappedForALinkIsNotWrittenThroughIt) {
+  ScratchFolder outside;
+  const std::string victim = outside / "victim";
+  ASSERT_TRUE(WriteFile(victim, "v", 0444));
+  const auto swap = [&](const EntryAttributes&) {
+    EXPECT_EQ(symlink(victim.c_str(), Path("swap").c_str()), 0);
+    EXPECT_EQ(rename(Path("swap").c_str(), Path("file").c_str()), 0);
+    return true;
+  };
+
+  const AttributeChange change = dir_->ChangeAttributes("file", {attr::kHidden, 0644}, swap);
+
+  EXPECT_EQ(change.result, AttributeChange::Result::kFailed);
+  EXPECT_EQ(change.error.reason, Failure::kReplaced);
+  EXPECT_EQ(DosAttribValue(victim), std::nullopt);
+  EXPECT_EQ(ModeOf(victim), 0444u);
+}
+
+// A child of fork() holds its own descriptors under the numbers its parent had: a value it
+// writes through its pin reaches the file it pinned, never the one its parent holds under that
+// number.
+TEST_P(DosAttribOnDisk, AChildWritesThroughItsOwnDescriptors) {
+  ASSERT_TRUE(WriteFile(Path("child's"), "c", 0644));
+  const UniqueFd folder(open(folder_->path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const auto parents = OpenEntry(folder.get(), "file");
+  const auto childs = OpenEntry(folder.get(), "child's");
+  ASSERT_TRUE(parents && childs);
+  const UniqueFd pinned = PinEntry(*parents);
+  ASSERT_TRUE(pinned);
+  // The parent's own writes come first, so whatever it keeps for them is there at the fork.
+  ASSERT_EQ(SetPinnedXattr(pinned.get(), kDosAttribName, "0x1", 4), 0);
+
+  EXPECT_TRUE(InChild([] { return true; }, [&] {
+    // The child's pin under the number of the parent's.
+    const UniqueFd own = PinEntry(*childs);
+    const int number = pinned.get();
+    return own && dup2(own.get(), number) == number &&
+           SetPinnedXattr(number, kDosAttribName, "0x2", 4) == 0 && ChmodPinned(number, 0444) == 0;
+  }));
+  EXPECT_EQ(DosAttribValue(Path("child's")), "0x2\0"s);
+  EXPECT_EQ(ModeOf(Path("child's")), 0444u);
+  EXPECT_EQ(DosAttribValue(Path("file")), "0x1\0"s);
+  EXPECT_EQ(ModeOf(Path("file")), 0644u);
+}
+
 // Without /proc a pinned inode's value cannot be reached but by its name, which may lead
 // elsewhere by now: the change is refused for that reason and nothing is written.
 TEST_P(DosAttribOnDisk, WithoutProcTheValueIsNotWrittenByName) {
@@ -538,6 +585,35 @@ TEST_P(DosAttribOnDisk, WithoutProcTheValueIsNotWrittenByName) {
   }));
   EXPECT_EQ(DosAttribValue(Path("file")), std::nullopt);
   EXPECT_EQ(ModeOf(Path("file")), 0644u);
+}
+
+// A folder of ordinary files mounted over /proc, with a link named as the pin's number that
+// leads elsewhere: it is not taken for /proc, and nothing is written.
+TEST_P(DosAttribOnDisk, AFolderInProcsPlaceIsNotTakenForIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount over /proc in a mount namespace";
+  ASSERT_TRUE(WriteFile(Path("victim"), "v", 0644));
+  const auto overProc = [&] {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0 || mkdir("/proc/self", 0755) != 0 ||
+        mkdir("/proc/self/fd", 0755) != 0) {
+      return false;
+    }
+    // Every number a pin may get leads to the victim.
+    for (int fd = 0; fd < 64; ++fd) {
+      const std::string name = "/proc/self/fd/" + std::to_string(fd);
+      if (symlink(Path("victim").c_str(), name.c_str()) != 0) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(InChild(overProc, [&] {
+    const AttributeChange change =
+        dir_->ChangeAttributes("file", {attr::kHidden, std::nullopt}, nullptr);
+    return change.result == AttributeChange::Result::kFailed &&
+           change.error.code == EOPNOTSUPP;
+  }));
+  EXPECT_EQ(DosAttribValue(Path("victim")), std::nullopt);
+  EXPECT_EQ(DosAttribValue(Path("file")), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, DosAttribOnDisk,
