@@ -43,21 +43,20 @@ TEST(SplashScreenTest, TwentyTicksFillTheBarAndHandOverToTheMainWindow) {
   EXPECT_EQ(program.MainWindow(), nullptr) << "not before the twentieth tick";
 
   // The bar's own pixels reach the screen: its left part is filled in the stored colour.
-  HWND bar = splash.P2().hwnd();
+  HWND bar = GetDlgItem(window, SplashScreen::kP2Id);
   UpdateWindow(bar);
-  const gdi::PixelBuffer pixels = splash.P2().Pixels();
-  ASSERT_GT(pixels.width, 4);
+  RECT client{};
+  GetClientRect(bar, &client);
+  ASSERT_GT(client.right, 4);
   const WindowDc dc(bar);
-  int same = 0;
-  for (int x = 2; x < pixels.width - 2; x += 7) {
-    const std::uint32_t layer = pixels.pixels[std::ptrdiff_t(pixels.height / 2) * pixels.width + x];
-    const COLORREF expected = gdi::RGB((layer >> 16) & 0xFF, (layer >> 8) & 0xFF, layer & 0xFF);
-    if (GetPixel(dc.get(), x, pixels.height / 2) == expected) ++same;
+  int filled = 0;
+  for (int x = 2; x < client.right / 2; ++x) {
+    filled += GetPixel(dc.get(), x, client.bottom / 2) == 0x006A240A;  // the stored Color
   }
-  EXPECT_GT(same, 0) << "the screen shows the layer's pixels";
+  EXPECT_GT(filled, 0) << "the screen shows the bar's fill";
 
   SendMessageW(window, WM_TIMER, SplashScreen::kTimer1, 0);
-  EXPECT_EQ(splash.P2().value(), 100);
+  EXPECT_EQ(caption(SplashScreen::kLblLoadId), L"Loading LMV System : 100% of 100%");
   EXPECT_TRUE(splash.Unloaded());
   EXPECT_FALSE(IsWindowVisible(window));
   ASSERT_NE(program.MainWindow(), nullptr);
