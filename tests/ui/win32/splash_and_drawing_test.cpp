@@ -31,6 +31,22 @@ TEST(SplashScreenTest, TwentyTicksFillTheBarAndHandOverToTheMainWindow) {
   const auto caption = [&](int id) { return TextOf(GetDlgItem(window, id)); };
   EXPECT_EQ(caption(SplashScreen::kLblLoadId), L"Please wait LMV is configuring environment.");
 
+  // How many pixels across the middle of the bar on the screen are of a blue hue.
+  const auto bluish = [&] {
+    HWND bar = GetDlgItem(window, SplashScreen::kP2Id);
+    UpdateWindow(bar);
+    RECT client{};
+    GetClientRect(bar, &client);
+    const WindowDc dc(bar);
+    int count = 0;
+    for (int x = 0; x < client.right; ++x) {
+      const COLORREF pixel = GetPixel(dc.get(), x, client.bottom / 2);
+      count += pixel != CLR_INVALID && gdi::GetBValue(pixel) > gdi::GetRValue(pixel) + 32;
+    }
+    return count;
+  };
+  const int empty = bluish();  // the empty bar's first block
+
   for (int tick = 1; tick <= 19; ++tick) {
     SendMessageW(window, WM_TIMER, SplashScreen::kTimer1, 0);
     if (tick == 1) {
@@ -42,18 +58,8 @@ TEST(SplashScreenTest, TwentyTicksFillTheBarAndHandOverToTheMainWindow) {
   }
   EXPECT_EQ(program.MainWindow(), nullptr) << "not before the twentieth tick";
 
-  // The bar's own pixels reach the screen: its left part is filled in the stored colour.
-  HWND bar = GetDlgItem(window, SplashScreen::kP2Id);
-  UpdateWindow(bar);
-  RECT client{};
-  GetClientRect(bar, &client);
-  ASSERT_GT(client.right, 4);
-  const WindowDc dc(bar);
-  int filled = 0;
-  for (int x = 2; x < client.right / 2; ++x) {
-    filled += GetPixel(dc.get(), x, client.bottom / 2) == 0x006A240A;  // the stored Color
-  }
-  EXPECT_GT(filled, 0) << "the screen shows the bar's fill";
+  // The bar's own pixels reach the screen: its left part is filled in the stored dark blue.
+  EXPECT_GT(bluish(), empty + 50) << "the screen shows the bar's fill";
 
   SendMessageW(window, WM_TIMER, SplashScreen::kTimer1, 0);
   EXPECT_EQ(caption(SplashScreen::kLblLoadId), L"Loading LMV System : 100% of 100%");
