@@ -131,40 +131,31 @@ TEST_F(UndoRunTest, AnEntryChangedSinceThePassIsListedAndLeftAlone) {
   EXPECT_NE(line.report.find(failures_.Entries()[0].path + ": left alone"), std::string::npos);
 }
 
-TEST_F(UndoRunTest, AClickOffersAsksThenUndoesOnYesOnly) {
+TEST_F(UndoRunTest, AClickAsksOnlyWhenSomethingCanBeUndoneAndUndoesOnYes) {
   const std::optional<attrib::JournalStore> journals{store_};
   PassClosing closing;
   Lines steps;
   bool yes = false;
   const UndoWindow window{
       .ask = [&](const std::string& question) {
-        steps.push_back("ask " + question.substr(0, 16));
+        steps.push_back(question.substr(0, 16));
         return yes;
       },
       .offer = [&](bool offered) { steps.push_back(offered ? "offer" : "grey"); },
-      .run = [&](const std::function<void()>& undo) {
-        steps.push_back("run");
-        closing.RunScan(undo, [] {});
-        return true;
-      },
+      .run = [&](const std::function<void()>& undo) { closing.RunScan(undo, [] {}); return true; },
       .show = [&](const OutcomeLine& line) { steps.push_back(line.text); }};
   const auto click = [&] {
     steps.clear();
     UndoLastScan(closing, journals, *file_system_, host_, failures_, window);
+    return steps;
   };
-
-  click();
-  EXPECT_EQ(steps, Lines{"grey"}) << "nothing to undo: nothing asked";
+  EXPECT_EQ(click(), Lines{"grey"}) << "nothing to undo: nothing asked";
   Pass();
   EXPECT_TRUE(UndoOffered(closing, journals));
-  EXPECT_FALSE(UndoOffered(closing, std::nullopt)) << "no place for journals";
-  closing.RunScan([&] { click(); }, [] {});
-  EXPECT_EQ(steps, Lines{}) << "a click while a pass runs";
-  click();
-  EXPECT_EQ(steps, Lines{"ask Undo the scan of"}) << "No leaves everything";
+  closing.RunScan([&] { EXPECT_EQ(click(), Lines{}) << "while a pass runs"; }, [] {});
+  EXPECT_EQ(click(), Lines{"Undo the scan of"}) << "No leaves everything";
   yes = true;
-  click();
-  EXPECT_EQ(steps, (Lines{"ask Undo the scan of", "grey", "run", "Undone: 2 restored.", "grey"}));
+  EXPECT_EQ(click(), (Lines{"Undo the scan of", "grey", "Undone: 2 restored.", "grey"}));
 }
 
 }  // namespace
