@@ -27,14 +27,14 @@ namespace lumaveil::qt {
 
 namespace layout = ui::main_window;
 
-FrmUtama::FrmUtama(fs::FileSystem& fileSystem, attrib::FolderPicker& picker,
-                   EndProgram endProgram, QWidget* parent)
+FrmUtama::FrmUtama(fs::FileSystem& file_system, attrib::FolderPicker& picker,
+                   EndProgram end_program, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      file_system_(fileSystem),
+      file_system_(file_system),
       picker_(picker),
-      end_program_(std::move(endProgram)) {
+      end_program_(std::move(end_program)) {
   setObjectName("FrmUtama");
   setWindowTitle("Lumaveil V.1.0");
   setWindowIcon(ProgramIcon());
@@ -144,9 +144,9 @@ void FrmUtama::BuildControls() {
 void FrmUtama::BuildMenus() {
   mnu_file_ = menuBar()->addMenu("File");
   mnu_file_->setObjectName("MnuFile");
-  QAction* quickScan = mnu_file_->addAction("Quick Scan");
-  quickScan->setObjectName("MnQScan");
-  connect(quickScan, &QAction::triggered, this, &FrmUtama::MnQScan_Click);
+  QAction* quick_scan = mnu_file_->addAction("Quick Scan");
+  quick_scan->setObjectName("MnQScan");
+  connect(quick_scan, &QAction::triggered, this, &FrmUtama::MnQScan_Click);
 
   mn_edit_ = menuBar()->addMenu("Edit");
   mn_edit_->setObjectName("MnEdit");
@@ -173,7 +173,7 @@ void FrmUtama::BuildMenus() {
 void FrmUtama::Form_Load() { tv_folders_->Form_Load(); }
 
 void FrmUtama::RefreshUndo() {
-  mn_undo_->setEnabled(!closing_.PassRunning() && journals_ && ui::NewestUndo(*journals_));
+  mn_undo_->setEnabled(ui::UndoOffered(closing_, journals_));
 }
 
 void FrmUtama::ShowCentred() {
@@ -209,24 +209,24 @@ void FrmUtama::Command1_Click(int index) {
 }
 
 void FrmUtama::MnUndo_Click() {
-  if (closing_.PassRunning()) return;
-  const std::optional<ui::UndoOffer> offer = journals_ ? ui::NewestUndo(*journals_) : std::nullopt;
-  if (!offer) {
-    RefreshUndo();
-    return;
-  }
-  QMessageBox question(QMessageBox::Question, "Undo Last Scan",
-                       QString::fromStdString(ui::UndoQuestion(*offer)),
-                       QMessageBox::Yes | QMessageBox::No, this);
-  question.setDefaultButton(QMessageBox::Yes);
-  if (question.exec() != QMessageBox::Yes) return;
-  mn_undo_->setEnabled(false);
-  pump_gate_.Restart();
-  ui::OutcomeLine line;
-  closing_.RunScan([&] { line = ui::RunUndo(*offer, file_system_, *this, failures_); },
-                   [this] { close(); });
-  ShowOutcome(line);
-  RefreshUndo();
+  ui::UndoLastScan(
+      closing_, journals_, file_system_, *this, failures_,
+      {.ask =
+           [this](const std::string& question) {
+             QMessageBox box(QMessageBox::Question, "Undo Last Scan",
+                             QString::fromStdString(question),
+                             QMessageBox::Yes | QMessageBox::No, this);
+             box.setDefaultButton(QMessageBox::Yes);
+             return box.exec() == QMessageBox::Yes;
+           },
+       .offer = [this](bool offered) { mn_undo_->setEnabled(offered); },
+       .run =
+           [this](const std::function<void()>& undo) {
+             pump_gate_.Restart();
+             closing_.RunScan(undo, [this] { close(); });
+             return true;
+           },
+       .show = [this](const ui::OutcomeLine& line) { ShowOutcome(line); }});
 }
 
 // The focus goes to the line, so that Space opens its list and a screen reader reads it.

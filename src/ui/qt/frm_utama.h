@@ -47,8 +47,8 @@ class FrmUtama : public QMainWindow, public attrib::ScanHost {
   using EndProgram = std::function<void()>;
 
   // Builds the window and runs its load: the tree is filled with the drives before the window
-  // is first shown. `fileSystem` and `picker` must outlive the window.
-  FrmUtama(fs::FileSystem& fileSystem, attrib::FolderPicker& picker, EndProgram endProgram,
+  // is first shown. `file_system` and `picker` must outlive the window.
+  FrmUtama(fs::FileSystem& file_system, attrib::FolderPicker& picker, EndProgram end_program,
            QWidget* parent = nullptr);
   ~FrmUtama() override;
 

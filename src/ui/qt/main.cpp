@@ -18,11 +18,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication application(argc, argv);
-  auto fileSystem = lumaveil::fs::CreateFileSystem();
-  lumaveil::qt::DialogFolderPicker picker(*fileSystem);
+  auto file_system = lumaveil::fs::CreateFileSystem();
+  lumaveil::qt::DialogFolderPicker picker(*file_system);
   // Exit, Exit ends the program where it stands: no window gets to run a closing handler, and
   // a pass in progress changes nothing more.
-  lumaveil::qt::Program program(*fileSystem, picker, [] {
+  lumaveil::qt::Program program(*file_system, picker, [] {
     std::fflush(nullptr);
     std::_Exit(0);
   });

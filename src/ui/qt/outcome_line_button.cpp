@@ -42,11 +42,6 @@ void OutcomeLineButton::SetLine(const ui::OutcomeLine& line) {
   update();
 }
 
-QColor OutcomeLineButton::TextColor() const {
-  const ui::Rgb colour = ui::TextColour(line_.tone);
-  return QColor(colour.red, colour.green, colour.blue);
-}
-
 QSize OutcomeLineButton::sizeHint() const {
   return QSize(200, fontMetrics().height() + 6);
 }
@@ -55,12 +50,13 @@ void OutcomeLineButton::paintEvent(QPaintEvent*) {
   if (text().isEmpty()) return;
   QPainter painter(this);
   const int side = std::min(height() - 4, fontMetrics().height() + 2);
-  const QRect iconBox(2, (height() - side) / 2, side, side);
-  style()->standardIcon(IconOf(ui::MarkOf(line_.tone)), nullptr, this).paint(&painter, iconBox);
-  const QRect textBox = rect().adjusted(iconBox.right() + 6, 0, -2, 0);
-  painter.setPen(TextColor());
-  painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, textBox.width()));
+  const QRect icon_box(2, (height() - side) / 2, side, side);
+  style()->standardIcon(IconOf(ui::MarkOf(line_.tone)), nullptr, this).paint(&painter, icon_box);
+  const QRect text_box = rect().adjusted(icon_box.right() + 6, 0, -2, 0);
+  const ui::Rgb colour = ui::TextColour(line_.tone);
+  painter.setPen(QColor(colour.red, colour.green, colour.blue));
+  painter.drawText(text_box, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, text_box.width()));
   if (hasFocus()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(this);

@@ -20,8 +20,6 @@ class OutcomeLineButton : public QAbstractButton {
 
   void SetLine(const ui::OutcomeLine& line);
   const ui::OutcomeLine& Line() const { return line_; }
-  // The colour the line's text is drawn in.
-  QColor TextColor() const;
 
   QSize sizeHint() const override;
 

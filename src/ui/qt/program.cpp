@@ -16,9 +16,9 @@ void InstallDesktopDrawing() {
   InstallDesktopSystemColors();
 }
 
-Program::Program(fs::FileSystem& fileSystem, attrib::FolderPicker& picker,
-                 FrmUtama::EndProgram endProgram)
-    : file_system_(fileSystem), picker_(picker), end_program_(std::move(endProgram)) {}
+Program::Program(fs::FileSystem& file_system, attrib::FolderPicker& picker,
+                 FrmUtama::EndProgram end_program)
+    : file_system_(file_system), picker_(picker), end_program_(std::move(end_program)) {}
 
 Program::~Program() { delete splash_.data(); }
 

@@ -12,9 +12,9 @@ namespace lumaveil::qt {
 
 class Program {
  public:
-  // `fileSystem` and `picker` must outlive the program's windows.
-  Program(fs::FileSystem& fileSystem, attrib::FolderPicker& picker,
-          FrmUtama::EndProgram endProgram);
+  // `file_system` and `picker` must outlive the program's windows.
+  Program(fs::FileSystem& file_system, attrib::FolderPicker& picker,
+          FrmUtama::EndProgram end_program);
   ~Program();
 
   // Opens the splash screen; nothing else is set up before it but the drawing layer's fonts

@@ -10,8 +10,8 @@ namespace lumaveil::qt {
 
 class QtTextRenderer : public gdi::TextRenderer {
  public:
-  // `logicalDpi` turns point sizes into pixels, as the screen the text is shown on does.
-  explicit QtTextRenderer(double logicalDpi = 96.0) : dpi_(logicalDpi) {}
+  // `logical_dpi` turns point sizes into pixels, as the screen the text is shown on does.
+  explicit QtTextRenderer(double logical_dpi = 96.0) : dpi_(logical_dpi) {}
 
   gdi::TextExtent Measure(const gdi::FontDescription& font, std::string_view utf8) const override;
   void Draw(const gdi::FontDescription& font, std::string_view utf8, int x, int y,

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QTimer>
 
 #include "ui/qt/form_label.h"
 #include "ui/qt/program_pictures.h"
@@ -12,8 +13,8 @@
 
 namespace lumaveil::qt {
 
-SplashScreen::SplashScreen(HandOver handOver)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), hand_over_(std::move(handOver)) {
+SplashScreen::SplashScreen(HandOver hand_over)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), hand_over_(std::move(hand_over)) {
   setObjectName("SplashScreen");
   setWindowTitle("Lumaveil");
   setWindowIcon(ProgramIcon());
@@ -38,9 +39,11 @@ SplashScreen::SplashScreen(HandOver handOver)
   scale.Place(p2_, {120, 1080, 3855, 255});
   p2_->ReadProperties(StoredSplashBar());
 
-  timer1_.setInterval(ui::kSplashTimerIntervalMs);
-  connect(&timer1_, &QTimer::timeout, this, &SplashScreen::Timer1_Timer);
-  timer1_.start();
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName("Timer1");
+  timer1_->setInterval(ui::kSplashTimerIntervalMs);
+  connect(timer1_, &QTimer::timeout, this, &SplashScreen::Timer1_Timer);
+  timer1_->start();
 }
 
 SplashScreen::~SplashScreen() = default;
@@ -63,7 +66,7 @@ void SplashScreen::Timer1_Timer() {
 
 void SplashScreen::Unload() {
   unloaded_ = true;
-  timer1_.stop();
+  timer1_->stop();
   // Hidden rather than closed: closing the only window would end the program before the main
   // window is up.
   hide();

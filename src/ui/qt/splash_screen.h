@@ -3,11 +3,11 @@
 // and hands over to the main window.
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 
 class QLabel;
+class QTimer;
 
 namespace lumaveil::qt {
 
@@ -22,7 +22,7 @@ class SplashScreen : public QWidget {
 
   // Loads the window, its stored progress bar P2 included (a RunTimeError from the stored
   // settings goes to the caller), and starts Timer1.
-  explicit SplashScreen(HandOver handOver);
+  explicit SplashScreen(HandOver hand_over);
   ~SplashScreen() override;
 
   // Shows the window at the centre of the screen.
@@ -31,8 +31,6 @@ class SplashScreen : public QWidget {
   // The tick of Timer1.
   void Timer1_Timer();
 
-  PrgbarWidget* P2() const { return p2_; }
-  QTimer& Timer1() { return timer1_; }
   bool Unloaded() const { return unloaded_; }
 
  private:
@@ -42,7 +40,7 @@ class SplashScreen : public QWidget {
   QLabel* lbl_load_ = nullptr;
   QLabel* lbl_process_ = nullptr;
   PrgbarWidget* p2_ = nullptr;
-  QTimer timer1_;
+  QTimer* timer1_ = nullptr;
   bool unloaded_ = false;
 };
 

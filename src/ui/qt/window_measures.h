@@ -12,7 +12,7 @@ namespace lumaveil::qt {
 
 class TwipScale {
  public:
-  explicit TwipScale(double logicalDpi) : dpi_(logicalDpi) {}
+  explicit TwipScale(double logical_dpi) : dpi_(logical_dpi) {}
   // The scale of the screen the widget is on (the primary screen before it is shown).
   static TwipScale For(const QWidget* widget);
 

@@ -151,29 +151,27 @@ void FrmUtama::Command1_Click(int index) {
 }
 
 void FrmUtama::MnUndo_Click() {
-  if (closing_.PassRunning()) return;
-  const std::optional<ui::UndoOffer> offer = journals_ ? ui::NewestUndo(*journals_) : std::nullopt;
-  if (!offer) {
-    RefreshUndo();
-    return;
-  }
-  if (MessageBoxW(hwnd(), text::Utf8ToUtf16OrEmpty(ui::UndoQuestion(*offer)).c_str(),
-                  L"Undo Last Scan", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) != IDYES) {
-    return;
-  }
-  SetUndoEnabled(false);
-  pump_gate_.Restart();
-  ui::OutcomeLine line;
-  HWND window = hwnd();
-  closing_.RunScan([&] { line = ui::RunUndo(*offer, file_system_, *this, failures_); },
-                   [window] { DestroyWindow(window); });
-  if (!IsWindow(window)) return;
-  ShowOutcome(line);
-  RefreshUndo();
+  ui::UndoLastScan(
+      closing_, journals_, file_system_, *this, failures_,
+      {.ask =
+           [this](const std::string& question) {
+             return MessageBoxW(hwnd(), text::Utf8ToUtf16OrEmpty(question).c_str(),
+                                L"Undo Last Scan",
+                                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES;
+           },
+       .offer = [this](bool offered) { SetUndoEnabled(offered); },
+       .run =
+           [this](const std::function<void()>& undo) {
+             pump_gate_.Restart();
+             HWND window = hwnd();
+             closing_.RunScan(undo, [window] { DestroyWindow(window); });
+             return IsWindow(window) != FALSE;
+           },
+       .show = [this](const ui::OutcomeLine& line) { ShowOutcome(line); }});
 }
 
 void FrmUtama::RefreshUndo() {
-  SetUndoEnabled(!closing_.PassRunning() && journals_ && ui::NewestUndo(*journals_));
+  SetUndoEnabled(ui::UndoOffered(closing_, journals_));
 }
 
 void FrmUtama::SetUndoEnabled(bool enabled) {

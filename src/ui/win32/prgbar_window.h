@@ -24,14 +24,14 @@ class PrgbarWindow : public Window {
 
   std::int32_t value() const { return bar_->value(); }
   void SetValue(std::int32_t value);
-  progressbar::PrgBar& Bar() { return *bar_; }
-  // The control's window as last drawn.
-  gdi::PixelBuffer Pixels() const;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
+  // The control's window as last drawn.
+  gdi::PixelBuffer Pixels() const;
+
   progressbar::WindowSurface surface_;
   // Declared after the surface: the control terminates before its window goes.
   std::unique_ptr<progressbar::PrgBar> bar_;

@@ -28,7 +28,6 @@ class SplashScreen : public BackgroundWindow {
   // The tick of Timer1.
   void Timer1_Timer();
 
-  PrgbarWindow& P2() { return *p2_; }
   bool Unloaded() const { return unloaded_; }
 
   static constexpr int kLblLoadId = 201;

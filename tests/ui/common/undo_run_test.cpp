@@ -1,5 +1,6 @@
-// Undo Last Scan as both windows run it: which journal is offered, the question, and the undo
-// run like a pass (controls locked, the count shown, Stop heard), on a real folder.
+// Undo Last Scan as both windows run it: which journal is offered, the question, the undo run
+// like a pass (controls locked, the count shown, Stop heard), on a real folder, and the click's
+// steps around the window's box and thread.
 #include "ui/common/undo_run.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,33 @@ TEST_F(UndoRunTest, AnEntryChangedSinceThePassIsListedAndLeftAlone) {
   ASSERT_EQ(failures_.Entries().size(), 2u);
   EXPECT_EQ(failures_.Entries()[0].reason, "left alone, changed since the scan");
   EXPECT_NE(line.report.find(failures_.Entries()[0].path + ": left alone"), std::string::npos);
+}
+
+TEST_F(UndoRunTest, AClickAsksOnlyWhenSomethingCanBeUndoneAndUndoesOnYes) {
+  const std::optional<attrib::JournalStore> journals{store_};
+  PassClosing closing;
+  Lines steps;
+  bool yes = false;
+  const UndoWindow window{
+      .ask = [&](const std::string& question) {
+        steps.push_back(question.substr(0, 16));
+        return yes;
+      },
+      .offer = [&](bool offered) { steps.push_back(offered ? "offer" : "grey"); },
+      .run = [&](const std::function<void()>& undo) { closing.RunScan(undo, [] {}); return true; },
+      .show = [&](const OutcomeLine& line) { steps.push_back(line.text); }};
+  const auto click = [&] {
+    steps.clear();
+    UndoLastScan(closing, journals, *file_system_, host_, failures_, window);
+    return steps;
+  };
+  EXPECT_EQ(click(), Lines{"grey"}) << "nothing to undo: nothing asked";
+  Pass();
+  EXPECT_TRUE(UndoOffered(closing, journals));
+  closing.RunScan([&] { EXPECT_EQ(click(), Lines{}) << "while a pass runs"; }, [] {});
+  EXPECT_EQ(click(), Lines{"Undo the scan of"}) << "No leaves everything";
+  yes = true;
+  EXPECT_EQ(click(), (Lines{"Undo the scan of", "grey", "Undone: 2 restored.", "grey"}));
 }
 
 }  // namespace

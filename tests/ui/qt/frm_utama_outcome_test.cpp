@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -45,6 +46,22 @@ class ScratchState {
   fs::testing::ScratchFolder folder_;
   std::optional<std::string> old_;
 };
+
+// How many pixels of `line` drawn large and without smoothing are exactly `colour`.
+int PixelsOf(OutcomeLineButton* line, const QColor& colour) {
+  QFont font = line->font();
+  font.setPixelSize(30);
+  font.setBold(true);
+  font.setStyleStrategy(QFont::NoAntialias);
+  line->setFont(font);
+  line->resize(600, 40);
+  const QImage image = line->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == colour;
+  }
+  return count;
+}
 
 // Reads the report box that the outcome line opens, copies it and closes it.
 class ReportReader : public QObject {
@@ -122,7 +139,7 @@ TEST_F(FrmUtamaOutcomeTest, AnEntryThatCannotBeChangedShowsInTheLineAndItsList) 
   if (frozen) fs::testing::SetImmutable(machine_.Native("target/stuck"), false);
 
   EXPECT_EQ(outcome_->Line().tone, ui::OutcomeTone::kFailed);
-  EXPECT_EQ(outcome_->TextColor(), QColor(176, 0, 0));
+  EXPECT_GT(PixelsOf(outcome_, QColor(176, 0, 0)), 50);
   const QString failed = frozen ? "D:\\target\\stuck: cannot change: operation not permitted"
                                 : "D:\\target\\locked: cannot list: permission denied";
   EXPECT_EQ(outcome_->text(),
@@ -179,7 +196,7 @@ TEST_F(FrmUtamaOutcomeTest, TheDecoysAPassFoundAreNamedBelowItsOutcomeAndListed)
   ASSERT_TRUE(QTest::qWaitFor([&] { return decoys->text().startsWith("4 "); }))
       << "the autorun.inf joins once it is known: " << decoys->text().toStdString();
   EXPECT_EQ(decoys->text(), "4 files look like the virus left them. Do not open them.");
-  EXPECT_EQ(decoys->TextColor(), QColor(176, 0, 0));
+  EXPECT_GT(PixelsOf(decoys, QColor(176, 0, 0)), 50);
   ReportReader reader;
   decoys->click();
   EXPECT_EQ(reader.title, "Left by the virus");

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 
 #include "ui/qt/splash_screen.h"
 #include "tests/ui/qt/app_test_support.h"
@@ -13,6 +14,8 @@
 namespace lumaveil::qt {
 namespace {
 
+QTimer& Timer1Of(SplashScreen* splash) { return *splash->findChild<QTimer*>("Timer1"); }
+
 class SplashScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -21,18 +24,20 @@ class SplashScreenTest : public ::testing::Test {
       ++hand_overs_;
       // What the main window would find at the moment it is shown.
       splash_hidden_at_hand_over_ = !splash_->isVisible();
-      timer_stopped_at_hand_over_ = !splash_->Timer1().isActive();
+      timer_stopped_at_hand_over_ = !Timer1().isActive();
     });
     splash_->ShowCentred();
     // The test is the clock: ticks come from Tick(), never from the timer.
-    EXPECT_TRUE(splash_->Timer1().isActive());
-    splash_->Timer1().stop();
+    EXPECT_TRUE(Timer1().isActive());
+    Timer1().stop();
   }
   void TearDown() override { delete splash_.data(); }
 
   void Tick(int times) {
     for (int i = 0; i < times; ++i) splash_->Timer1_Timer();
   }
+  QTimer& Timer1() const { return Timer1Of(splash_); }
+  PrgbarWidget* P2() const { return splash_->findChild<PrgbarWidget*>("P2"); }
   QString Caption() const { return splash_->findChild<QLabel*>("LblLoad")->text(); }
   QString Status() const { return splash_->findChild<QLabel*>("lblProcess")->text(); }
 
@@ -47,8 +52,8 @@ TEST_F(SplashScreenTest, OpensBorderlessWithItsStoredBarAndTimer) {
   EXPECT_EQ(splash_->windowTitle(), "Lumaveil");
   EXPECT_EQ(Caption(), "Please wait LMV is configuring environment.");
   EXPECT_EQ(Status(), "");
-  EXPECT_EQ(splash_->Timer1().interval(), 250);
-  progressbar::PrgBar& bar = splash_->P2()->Bar();
+  EXPECT_EQ(Timer1().interval(), 250);
+  progressbar::PrgBar& bar = P2()->Bar();
   EXPECT_EQ(bar.Color(), 0x006A240A);
   EXPECT_EQ(bar.Color2(), 0x006A240A);
   EXPECT_EQ(bar.Style(), 0);
@@ -94,14 +99,14 @@ TEST_F(SplashScreenTest, TwentyTicksShowTheFixedAnimationThenHandOver) {
 TEST_F(SplashScreenTest, BarThatCannotReachExactlyOneHundredStillEnds) {
   // Stored limits that stop the bar short, or make it step past 100, would otherwise keep the
   // program on its splash for ever.
-  splash_->P2()->Bar().SetMax(50);
+  P2()->Bar().SetMax(50);
   Tick(40);
   EXPECT_EQ(hand_overs_, 1);
 }
 
 TEST_F(SplashScreenTest, BarStartingOffTheFiveStepsEndsPastOneHundred) {
-  splash_->P2()->Bar().SetMin(3);
-  splash_->P2()->SetValue(3);
+  P2()->Bar().SetMin(3);
+  P2()->SetValue(3);
   Tick(10);
   EXPECT_EQ(hand_overs_, 0);
   Tick(30);
@@ -117,7 +122,7 @@ TEST(ProgramStartTest, SplashFirstThenTheMainWindowWithTheDrives) {
   ASSERT_NE(program.Splash(), nullptr);
   EXPECT_TRUE(program.Splash()->isVisible());
   EXPECT_EQ(program.MainWindow(), nullptr);
-  program.Splash()->Timer1().stop();
+  Timer1Of(program.Splash()).stop();
   for (int i = 0; i < 20; ++i) program.Splash()->Timer1_Timer();
   ASSERT_NE(program.MainWindow(), nullptr);
   EXPECT_TRUE(program.MainWindow()->isVisible());

@@ -31,6 +31,22 @@ TEST(SplashScreenTest, TwentyTicksFillTheBarAndHandOverToTheMainWindow) {
   const auto caption = [&](int id) { return TextOf(GetDlgItem(window, id)); };
   EXPECT_EQ(caption(SplashScreen::kLblLoadId), L"Please wait LMV is configuring environment.");
 
+  // How many pixels across the middle of the bar on the screen are of a blue hue.
+  const auto bluish = [&] {
+    HWND bar = GetDlgItem(window, SplashScreen::kP2Id);
+    UpdateWindow(bar);
+    RECT client{};
+    GetClientRect(bar, &client);
+    const WindowDc dc(bar);
+    int count = 0;
+    for (int x = 0; x < client.right; ++x) {
+      const COLORREF pixel = GetPixel(dc.get(), x, client.bottom / 2);
+      count += pixel != CLR_INVALID && gdi::GetBValue(pixel) > gdi::GetRValue(pixel) + 32;
+    }
+    return count;
+  };
+  const int empty = bluish();  // the empty bar's first block
+
   for (int tick = 1; tick <= 19; ++tick) {
     SendMessageW(window, WM_TIMER, SplashScreen::kTimer1, 0);
     if (tick == 1) {
@@ -42,22 +58,11 @@ TEST(SplashScreenTest, TwentyTicksFillTheBarAndHandOverToTheMainWindow) {
   }
   EXPECT_EQ(program.MainWindow(), nullptr) << "not before the twentieth tick";
 
-  // The bar's own pixels reach the screen: its left part is filled in the stored colour.
-  HWND bar = splash.P2().hwnd();
-  UpdateWindow(bar);
-  const gdi::PixelBuffer pixels = splash.P2().Pixels();
-  ASSERT_GT(pixels.width, 4);
-  const WindowDc dc(bar);
-  int same = 0;
-  for (int x = 2; x < pixels.width - 2; x += 7) {
-    const std::uint32_t layer = pixels.pixels[std::ptrdiff_t(pixels.height / 2) * pixels.width + x];
-    const COLORREF expected = gdi::RGB((layer >> 16) & 0xFF, (layer >> 8) & 0xFF, layer & 0xFF);
-    if (GetPixel(dc.get(), x, pixels.height / 2) == expected) ++same;
-  }
-  EXPECT_GT(same, 0) << "the screen shows the layer's pixels";
+  // The bar's own pixels reach the screen: its left part is filled in the stored dark blue.
+  EXPECT_GT(bluish(), empty + 50) << "the screen shows the bar's fill";
 
   SendMessageW(window, WM_TIMER, SplashScreen::kTimer1, 0);
-  EXPECT_EQ(splash.P2().value(), 100);
+  EXPECT_EQ(caption(SplashScreen::kLblLoadId), L"Loading LMV System : 100% of 100%");
   EXPECT_TRUE(splash.Unloaded());
   EXPECT_FALSE(IsWindowVisible(window));
   ASSERT_NE(program.MainWindow(), nullptr);
