@@ -31,7 +31,6 @@ class SplashScreen : public QWidget {
   // The tick of Timer1.
   void Timer1_Timer();
 
-  bool Unloaded() const { return unloaded_; }
 
  private:
   void Unload();

@@ -28,7 +28,6 @@ class SplashScreen : public BackgroundWindow {
   // The tick of Timer1.
   void Timer1_Timer();
 
-  bool Unloaded() const { return unloaded_; }
 
   static constexpr int kLblLoadId = 201;
   static constexpr int kLabel2Id = 202;

@@ -87,7 +87,6 @@ TEST_F(SplashScreenTest, TwentyTicksShowTheFixedAnimationThenHandOver) {
   EXPECT_EQ(hand_overs_, 1);
   EXPECT_TRUE(splash_hidden_at_hand_over_);
   EXPECT_TRUE(timer_stopped_at_hand_over_);
-  EXPECT_TRUE(splash_->Unloaded());
 
   // The window is gone for good once its deletion is processed; a late tick does nothing.
   Tick(1);

@@ -63,9 +63,13 @@ TEST(SplashScreenTest, TwentyTicksFillTheBarAndHandOverToTheMainWindow) {
 
   SendMessageW(window, WM_TIMER, SplashScreen::kTimer1, 0);
   EXPECT_EQ(caption(SplashScreen::kLblLoadId), L"Loading LMV System : 100% of 100%");
-  EXPECT_TRUE(splash.Unloaded());
   EXPECT_FALSE(IsWindowVisible(window));
   ASSERT_NE(program.MainWindow(), nullptr);
+  // A tick already on its way when the window unloaded changes nothing and hands over once.
+  const auto* handed_to = program.MainWindow();
+  SendMessageW(window, WM_TIMER, SplashScreen::kTimer1, 0);
+  EXPECT_EQ(caption(SplashScreen::kLblLoadId), L"Loading LMV System : 100% of 100%");
+  EXPECT_EQ(program.MainWindow(), handed_to);
   EXPECT_TRUE(IsWindowVisible(program.MainWindow()->hwnd()));
   RunPendingMessages();
   EXPECT_EQ(splash.hwnd(), nullptr) << "the splash window is gone";
