@@ -9,6 +9,7 @@
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/fs/posix_attribute_rules.h"
@@ -568,35 +569,23 @@ TEST_P(DosAttribOnDisk, AChildWritesThroughItsOwnDescriptors) {
   EXPECT_EQ(ModeOf(Path("file")), 0644u);
 }
 
-// Without /proc a pinned inode's value cannot be reached but by its name, which may lead
-// elsewhere by now: the change is refused for that reason and nothing is written.
-TEST_P(DosAttribOnDisk, WithoutProcTheValueIsNotWrittenByName) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to take /proc away in a mount namespace";
-  const auto withoutProc = [] {
-    return unshare(CLONE_NEWNS) == 0 &&
-           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           umount2("/proc", MNT_DETACH) == 0;
-  };
-  EXPECT_TRUE(InChild(withoutProc, [&] {
-    const AttributeChange change =
-        dir_->ChangeAttributes("file", {attr::kHidden, std::nullopt}, nullptr);
-    return change.result == AttributeChange::Result::kFailed &&
-           change.error.code == EOPNOTSUPP;
-  }));
-  EXPECT_EQ(DosAttribValue(Path("file")), std::nullopt);
-  EXPECT_EQ(ModeOf(Path("file")), 0644u);
-}
-
-// A folder of ordinary files mounted over /proc, with a link named as the pin's number that
-// leads elsewhere: it is not taken for /proc, and nothing is written.
-TEST_P(DosAttribOnDisk, AFolderInProcsPlaceIsNotTakenForIt) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount over /proc in a mount namespace";
+// Without /proc a pinned inode's value could be reached only by its name, which may lead
+// elsewhere by now; a folder of ordinary files mounted over /proc, with links named as the pin's
+// numbers that lead to a victim, is not taken for it. Either way the change is refused and
+// nothing is written.
+TEST_P(DosAttribOnDisk, WithoutTheKernelsProcNothingIsWritten) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to change /proc in a mount namespace";
   ASSERT_TRUE(WriteFile(Path("victim"), "v", 0644));
-  const auto overProc = [&] {
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0 || mkdir("/proc/self", 0755) != 0 ||
-        mkdir("/proc/self/fd", 0755) != 0) {
+  const auto private_mounts = [] {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  };
+  const std::function<bool()> without_proc = [&] {
+    return private_mounts() && umount2("/proc", MNT_DETACH) == 0;
+  };
+  const std::function<bool()> over_proc = [&] {
+    if (!private_mounts() || mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0 ||
+        mkdir("/proc/self", 0755) != 0 || mkdir("/proc/self/fd", 0755) != 0) {
       return false;
     }
     // Every number a pin may get leads to the victim.
@@ -606,14 +595,19 @@ TEST_P(DosAttribOnDisk, AFolderInProcsPlaceIsNotTakenForIt) {
     }
     return true;
   };
-  EXPECT_TRUE(InChild(overProc, [&] {
-    const AttributeChange change =
-        dir_->ChangeAttributes("file", {attr::kHidden, std::nullopt}, nullptr);
-    return change.result == AttributeChange::Result::kFailed &&
-           change.error.code == EOPNOTSUPP;
-  }));
-  EXPECT_EQ(DosAttribValue(Path("victim")), std::nullopt);
-  EXPECT_EQ(DosAttribValue(Path("file")), std::nullopt);
+  for (const auto& [what, take_proc] :
+       {std::pair{"no /proc", without_proc}, std::pair{"a folder over /proc", over_proc}}) {
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(InChild(take_proc, [&] {
+      const AttributeChange change =
+          dir_->ChangeAttributes("file", {attr::kHidden, std::nullopt}, nullptr);
+      return change.result == AttributeChange::Result::kFailed &&
+             change.error.code == EOPNOTSUPP;
+    }));
+    EXPECT_EQ(DosAttribValue(Path("victim")), std::nullopt);
+    EXPECT_EQ(DosAttribValue(Path("file")), std::nullopt);
+    EXPECT_EQ(ModeOf(Path("file")), 0644u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, DosAttribOnDisk,
