@@ -36,21 +36,21 @@ constexpr long kFchmodat2 = 452;
 // descriptors: a child of fork() has a table of its own, so it drops the one it inherited
 // (ForgetProcFdFolder) and opens its own when it first needs it.
 constexpr int kNotOpened = -1;
-std::atomic<int> procFdFolder{kNotOpened};
+std::atomic<int> proc_fd_folder{kNotOpened};
 
 void ForgetProcFdFolder() {
-  const int inherited = procFdFolder.exchange(kNotOpened);
+  const int inherited = proc_fd_folder.exchange(kNotOpened);
   if (inherited >= 0) close(inherited);
 }
 
 // The open /proc/self/fd folder; -1 where it cannot be opened (no /proc mounted), which is asked
 // again next time rather than kept, since a lack of descriptors may be what it was.
 int ProcFdFolder() {
-  const int kept = procFdFolder.load(std::memory_order_acquire);
+  const int kept = proc_fd_folder.load(std::memory_order_acquire);
   if (kept >= 0) return kept;
   // Before the folder is kept, so that no child of fork() can keep the parent's.
-  static const bool forgottenInChildren = pthread_atfork(nullptr, nullptr, ForgetProcFdFolder) == 0;
-  if (!forgottenInChildren) return -1;
+  static const bool forgotten_in_children = pthread_atfork(nullptr, nullptr, ForgetProcFdFolder) == 0;
+  if (!forgotten_in_children) return -1;
   const int opened = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (opened < 0) return -1;
   // Only the kernel's own /proc has entries that lead to the inode a descriptor holds; a folder
@@ -61,7 +61,7 @@ int ProcFdFolder() {
     return -1;
   }
   int expected = kNotOpened;
-  if (procFdFolder.compare_exchange_strong(expected, opened, std::memory_order_acq_rel)) {
+  if (proc_fd_folder.compare_exchange_strong(expected, opened, std::memory_order_acq_rel)) {
     return opened;
   }
   close(opened);  // another thread kept its own first
